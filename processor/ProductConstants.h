@@ -50,14 +50,17 @@ const juce::String kProductName = "Quindle v4";
 const juce::String kProductVersion = "4.0.1";
 const juce::String kPresetExtension = "*.kq";
 
+// These two have internal linkage like the constants they read: an inline function shared between
+// files would build one file's paths from another file's strings, which may not exist yet.
+
 /** The product's preset folder under a preset root; fixed text, nothing is looked up or normalised. */
-inline juce::String productPresetPathFor (const juce::String& presetRoot)
+static inline juce::String productPresetPathFor (const juce::String& presetRoot)
 {
     return presetRoot + kManufacturer + "/" + kProductName + "/Presets";
 }
 
 /** The default preset inside a product preset folder. */
-inline juce::String defaultPresetPathFor (const juce::String& productPresetPath)
+static inline juce::String defaultPresetPathFor (const juce::String& productPresetPath)
 {
     return productPresetPath + "/Factory/Default.kq";
 }

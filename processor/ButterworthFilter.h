@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TrigLookupTable.h"
+
+/** A second-order Butterworth low-pass or high-pass section, stereo or mono, in direct form II.
+
+    Its coefficients come from the bilinear transform with frequency prewarping, read from the section's
+    own lookup tables, so `setupLowPass` and `setupHighPass` may run on the audio thread once per block.
+    Setting a new frequency keeps the state, so frequency changes take effect without a click-causing
+    reset. The section is the building block of `LinkwitzRileyFilter`, which prepares and resets it.
+*/
+class ButterworthFilter
+{
+public:
+    /** The highest tangent-table position a cutoff is computed at: 511 table steps, that is a cutoff of
+        511/1024 of the sample rate (0.49902 fs). Every lower cutoff gets exactly its own coefficients;
+        a cutoff at or above it (up to and past Nyquist, where the tangent has its pole) gets the
+        coefficients of this one, which keep the section stable. Negative or NaN cutoffs count as 0. */
+    static constexpr float highestTangentPosition = 511.0f;
+
+    /** The cutoff, as a fraction of the sample rate, above which `highestTangentPosition` holds. */
+    static constexpr float highestCutoffRatio = highestTangentPosition / 1024.0f;
+
+    /** A section with all state, coefficients, `middle` and `freqScale` at 0 and its tables filled. */
+    ButterworthFilter() noexcept = default;
+
+    /** Sets `freqScale` to pi / sampleRate, computed in double precision and stored as float. */
+    void prepare (float sampleRate) noexcept;
+
+    /** Zeroes the state of both channels; coefficients stay. */
+    void reset() noexcept;
+
+    /** Computes the low-pass coefficients for a cutoff in Hz at the prepared sample rate; state stays. */
+    void setupLowPass (float frequency) noexcept;
+
+    /** Computes the high-pass coefficients for a cutoff in Hz at the prepared sample rate; state stays. */
+    void setupHighPass (float frequency) noexcept;
+
+    /** Filters numSamples samples. The right channel is processed only when both right pointers are
+        non-null; otherwise its state is left untouched. An input may be the same buffer as its output. */
+    void processBlock (float* inputLeft, float* inputRight, float* outputLeft, float* outputRight,
+                       int numSamples) noexcept;
+
+    /** The recurrence values of one channel: the newest and the two before it. */
+    struct ChannelState
+    {
+        float w = 0.0f, w1 = 0.0f, w2 = 0.0f;
+    };
+
+    ChannelState getLeftState() const noexcept { return left; }
+    ChannelState getRightState() const noexcept { return right; }
+    float getFeedbackCoefficient0() const noexcept { return c0; }
+    float getFeedbackCoefficient1() const noexcept { return c1; }
+    float getGain() const noexcept { return gain; }
+    float getMiddle() const noexcept { return middle; }
+    float getFrequencyScale() const noexcept { return freqScale; }
+
+private:
+    void setupCoefficients (float frequency, bool isLowPass) noexcept;
+    void processChannel (ChannelState& state, const float* input, float* output, int numSamples) const noexcept;
+
+    ChannelState left;
+    ChannelState right;
+    float c0 = 0.0f;
+    float c1 = 0.0f;
+    float gain = 0.0f;
+    float middle = 0.0f;
+    float freqScale = 0.0f;
+    TrigLookupTable table;
+};
