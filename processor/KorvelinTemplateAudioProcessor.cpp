@@ -1,5 +1,6 @@
 #include "KorvelinTemplateAudioProcessor.h"
 
+#include "KorvelinTemplateAudioProcessorEditor.h"
 #include "ParameterFactories.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@ KorvelinTemplateAudioProcessor::KorvelinTemplateAudioProcessor()
 {
     addParameters();
     parameters.state = juce::ValueTree (juce::Identifier ("Parameters"));
+    presetManager.setPatternStore (patternStore);
 
     for (int p = 0; p < pattern::kPatterns; ++p)
         patternStore[pattern::lengthIndex (p)].store (pattern::kDefaultLength);
@@ -25,7 +27,10 @@ KorvelinTemplateAudioProcessor::KorvelinTemplateAudioProcessor()
         bandEdge[k] = 40.0f * std::pow (2.0f, (float) k);
 }
 
-KorvelinTemplateAudioProcessor::~KorvelinTemplateAudioProcessor() = default;
+KorvelinTemplateAudioProcessor::~KorvelinTemplateAudioProcessor()
+{
+    releaseWorkBuffers();
+}
 
 void KorvelinTemplateAudioProcessor::addParameters()
 {
@@ -57,20 +62,9 @@ const juce::String KorvelinTemplateAudioProcessor::getName() const
     return "Quindle v4";
 }
 
-void KorvelinTemplateAudioProcessor::prepareToPlay (double, int)
-{
-}
-
 void KorvelinTemplateAudioProcessor::releaseResources()
 {
     // Buffers stay allocated until the next preparation or destruction.
-}
-
-void KorvelinTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // Until the band path is in, audio passes through; a mono input feeds both sides of a stereo output.
-    if (getTotalNumInputChannels() == 1 && buffer.getNumChannels() > 1)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 double KorvelinTemplateAudioProcessor::getTailLengthSeconds() const { return 1.0; }
@@ -80,7 +74,7 @@ bool KorvelinTemplateAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* KorvelinTemplateAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KorvelinTemplateAudioProcessorEditor (*this);
 }
 
 bool KorvelinTemplateAudioProcessor::hasEditor() const { return true; }
@@ -96,14 +90,6 @@ const juce::String KorvelinTemplateAudioProcessor::getProgramName (int index)
 }
 
 void KorvelinTemplateAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void KorvelinTemplateAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void KorvelinTemplateAudioProcessor::setStateInformation (const void*, int)
-{
-}
 
 bool KorvelinTemplateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

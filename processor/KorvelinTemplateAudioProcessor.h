@@ -1,7 +1,15 @@
 #pragma once
 
+#include "FourBandCrossoverFilter.h"
+#include "GateLagSmoother.h"
+#include "LinkwitzRileyFilter.h"
+#include "ParameterSmoother.h"
 #include "PatternStore.h"
+#include "PreferenceManager.h"
+#include "PresetManager.h"
 #include "ProductConstants.h"
+#include "SequencerClock.h"
+#include "StateVariableFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +39,9 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    /** Clears every filter state and lets the smoothers and gate lags start at their targets. */
+    void reset() override;
+
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -48,6 +59,12 @@ public:
     /** The host parameters, addressed by their string identifiers. */
     juce::AudioProcessorValueTreeState& getParameterSet() noexcept { return parameters; }
 
+    /** The current preset, preset files and the host-state document. */
+    korvelin::PresetManager& getPresetManager() noexcept { return presetManager; }
+
+    /** Settings kept outside the host's project, such as the editor scale. */
+    korvelin::PreferenceManager& getPreferenceManager() noexcept { return preferenceManager; }
+
     /** The eight patterns; every element is its own atomic (see PatternStore.h). */
     std::atomic<float>* getPatternStore() noexcept { return patternStore; }
 
@@ -57,14 +74,97 @@ public:
 private:
     void addParameters();
 
+    /** The host's transport for one block, with 120 BPM, position 0 and stopped where it gives none. */
+    struct HostPosition
+    {
+        double bpm = 120.0;
+        double ppqPosition = 0.0;
+        double timeInSamples = 0.0;
+        bool isPlaying = false;
+        bool hasPpqPosition = false;
+        bool hasTimeInSamples = false;
+
+        /** The position numSamples later at the same tempo; values the host didn't give stay defaults. */
+        HostPosition advancedBy (int numSamples, double sampleRate) const noexcept;
+    };
+
+    /** The parameter values of one block, those that index anything held to their ranges. */
+    struct BlockParameters
+    {
+        int pattern = 0;
+        double rateRatio = 1.0 / 16.0;
+        float swing = 0.5f;
+        float gateTie = 0.0f;
+        int filterType = 0;
+        float smootherTargets[7] = {};
+    };
+
+    /** Which channels of the host's buffer carry audio in and out. */
+    struct ChannelUse
+    {
+        int inputs = 0;
+        int outputs = 0;
+
+        bool isStereo() const noexcept { return outputs > 1; }
+    };
+
+    // The signal path of one block, in the order processBlock runs it.
+    void processSegment (float* const* channels, ChannelUse use, int start, int numSamples,
+                         const HostPosition& host, const BlockParameters& settings) noexcept;
+    HostPosition readHostPosition() const noexcept;
+    BlockParameters readParameters() noexcept;
+    void passThroughUnprepared (juce::AudioBuffer<float>& buffer, ChannelUse use) noexcept;
+    void copyInput (float* const* channels, ChannelUse use, int start, int numSamples) noexcept;
+    void clearBandFiltersOnTypeChange (int filterType) noexcept;
+    void runSmoothers (const BlockParameters& settings, int numSamples) noexcept;
+    void runStepClock (const HostPosition& host, const BlockParameters& settings, int numSamples) noexcept;
+    void clearWetSums (int numSamples) noexcept;
+    void computeLaneGates (const BlockParameters& settings, int numSamples) noexcept;
+    void setupCrossovers() noexcept;
+    void splitIntoBands (bool stereo, int numSamples) noexcept;
+    void sumDryBands (bool stereo, int numSamples) noexcept;
+    void spreadBands (int numSamples) noexcept;
+    void filterBands (bool stereo, int filterType, int numSamples) noexcept;
+    void gateAndSumBands (bool stereo, int numSamples) noexcept;
+    void mixOutput (bool stereo, int numSamples) noexcept;
+    void writeOutput (float* const* channels, bool stereo, int start, int numSamples) const noexcept;
+
+    void allocateWorkBuffers (int numSamples);
+    void releaseWorkBuffers() noexcept;
+
     std::atomic<float> tempo { 120.0f };
     std::atomic<int> currentStep { 0 };
     korvelin::pattern::Store patternStore;
     juce::AudioProcessorValueTreeState parameters;
+    korvelin::PresetManager presetManager { parameters };
+    korvelin::PreferenceManager preferenceManager;
 
+    // Work buffers of one block, each of preparedBlockSize samples; none before the first preparation.
+    int preparedBlockSize = 0;
+    juce::HeapBlock<float> dryLeft, dryRight, wetLeft, wetRight, outLeft, outRight;
+    juce::HeapBlock<float> gateTimeBuffer, gateLagBuffer, frequencyBuffer, resonanceBuffer;
+    juce::HeapBlock<float> spreadBuffer, levelBuffer, mixBuffer;
+    juce::HeapBlock<int> stepBuffer;
+    juce::HeapBlock<float> positionBuffer;
+    juce::HeapBlock<float> laneGate[8];
+    juce::HeapBlock<float> lowLeft, lowRight, highLeft, highRight;
+    juce::HeapBlock<float> bandLeft[8], bandRight[8], bandCutoff[8], bandPan[8];
+
+    // Gate time, gate lag, frequency factor, resonance, spread, level and mix, in this order.
+    ParameterSmoother smoothers[7];
+    SequencerClock stepClock;
     float bandLevel[8] = { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    GateLagSmoother gateLags[8];
     float bandEdge[9] = {};
+
+    // Crossover and band-filter frequencies stay below this (a share of the sample rate), so that low
+    // sample rates keep every filter stable.
+    float highestFilterFrequency = 0.0f;
+
+    LinkwitzRileyFilter lowSplit, highSplit;
+    FourBandCrossoverFilter lowBands, highBands;
     int lastFilterType = -1;
+    StateVariableFilter bandFilters[8];
 
     // The step clock's record of the previous block.
     bool wasPlaying = false;

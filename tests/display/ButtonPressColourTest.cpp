@@ -1,9 +1,9 @@
-#include "editor/ControlTestSupport.h"
+#include "editor/ComponentTestSupport.h"
 #include "Colours.h"
 #include "Korvelin_ShapeButton.h"
 #include "Korvelin_TextButton.h"
 
-using namespace control_test;
+using namespace component_test;
 
 namespace
 {
@@ -63,12 +63,6 @@ struct ButtonWindow : ::testing::Test
 
         return ::testing::AssertionFailure() << "drawn in " << ink.toDisplayString (false) << ", not " << colour.toDisplayString (false);
     }
-};
-
-struct ClickCounter : juce::Button::Listener
-{
-    int clicks = 0;
-    void buttonClicked (juce::Button*) override { ++clicks; }
 };
 } // namespace
 

@@ -1,17 +1,11 @@
-#include "ControlTestSupport.h"
+#include "ComponentTestSupport.h"
 #include "Korvelin_ShapeButton.h"
 #include "Korvelin_TextButton.h"
 
-using namespace control_test;
+using namespace component_test;
 
 namespace
 {
-struct ClickCounter : juce::Button::Listener
-{
-    int clicks = 0;
-    void buttonClicked (juce::Button*) override { ++clicks; }
-};
-
 template <typename ButtonType>
 struct ButtonClickTest : ::testing::Test
 {
@@ -42,7 +36,7 @@ TYPED_TEST (ButtonClickTest, FiresAtThePressAndAReleaseOutsideDoesNotCancelIt)
     this->mouse.up ({ 60.0f, 60.0f });
     EXPECT_EQ (this->counter.clicks, 1) << "released outside: neither cancelled nor repeated";
 
-    this->mouse.down ({ 10.0f, 10.0f }, Mouse::right);
+    this->mouse.down ({ 10.0f, 10.0f }, rightButton);
     this->mouse.up ({ 10.0f, 10.0f });
     EXPECT_EQ (this->counter.clicks, 2) << "released inside: still one click per press";
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+using namespace component_test;
 using namespace pattern_widget_test;
 using korvelin::Korvelin_Canvas;
 
@@ -15,14 +16,6 @@ float X (int s) { return 118.0f + 22.0f * (float) s; }
 float Y (int r) { return 45.0f + 28.0f * (float) r; }
 
 constexpr int kEdited = 2; // "PatternNumber" 3
-
-struct Action
-{
-    enum Type { down, drag, up } type;
-    float x, y;
-    juce::ModifierKeys mods = {};
-    int clicks = 1;
-};
 
 /** The store the gestures must leave, built from the starting store by the case's edits. */
 struct Expected
@@ -38,7 +31,7 @@ struct Expected
 struct GestureCase
 {
     const char* name;
-    std::vector<Action> actions;
+    std::vector<MouseAction> actions;
     std::function<void (Expected&)> edit;
 };
 
@@ -73,7 +66,7 @@ protected:
 
 TEST_F (CanvasTest, MouseGesturesLeaveTheStoreTheyDescribe)
 {
-    using A = Action;
+    using A = MouseAction;
 
     const std::vector<GestureCase> cases {
         { "press on an open cell closes it", { { A::down, X (3), Y (0) }, { A::up, X (3), Y (0) } },
@@ -145,24 +138,14 @@ TEST_F (CanvasTest, MouseGesturesLeaveTheStoreTheyDescribe)
     };
 
     const StoreImage start = read();
-    HostLog host (parameters, allParameterIds());
+    HostRecorder host (parameters, allParameterIds());
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         write (start);
         auto canvas = makeCanvas();
-        Mouse mouse { *canvas };
-
-        for (const auto& a : c.actions)
-        {
-            if (a.type == Action::down)
-                mouse.down (a.x, a.y, a.mods, a.clicks);
-            else if (a.type == Action::drag)
-                mouse.drag (a.x, a.y, a.mods);
-            else
-                mouse.up (a.x, a.y, a.mods);
-        }
+        Mouse { *canvas }.perform (c.actions);
 
         Expected expected { start };
         c.edit (expected);
@@ -181,7 +164,7 @@ TEST_F (CanvasTest, EditsFollowThePatternNumberAndAnUnboundGridEditsNothing)
     Mouse mouse { *canvas };
 
     setPlain ("PatternNumber", 6.0f);
-    mouse.click (X (0), Y (0));
+    mouse.click ({ X (0), Y (0) });
     EXPECT_EQ (gate (5, 7, 0), 0.0f);
     EXPECT_EQ (gate (kEdited, 7, 0), 1.0f);
 
@@ -189,8 +172,8 @@ TEST_F (CanvasTest, EditsFollowThePatternNumberAndAnUnboundGridEditsNothing)
     const auto before = read();
     auto unbound = makeCanvas ("NoSuchParameter");
     Mouse unboundMouse { *unbound };
-    unboundMouse.click (X (0), Y (0), ctrlAlt);
-    unboundMouse.click (X (0), 10.0f);
+    unboundMouse.click ({ X (0), Y (0) }, ctrlAlt);
+    unboundMouse.click ({ X (0), 10.0f });
     snapshot (*unbound);
     EXPECT_EQ (read(), before);
 }

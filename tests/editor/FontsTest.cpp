@@ -1,6 +1,7 @@
+#include "ComponentTestSupport.h"
 #include "Fonts.h"
+#include "KorvelinTemplateAudioProcessor.h"
 #include "Korvelin_Label.h"
-#include "ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,9 @@ TEST (Fonts, AreSharedByTheControlsOfTwoInstances)
     EXPECT_EQ (a->getFont().getTypefacePtr(), b.getFont().getTypefacePtr());
     EXPECT_EQ (b.getFont().getTypefacePtr(), Fonts::label.getTypefacePtr());
 
-    const auto before = toolkit_test::snapshot (b);
+    const auto before = component_test::snapshot (b);
     a.reset();
-    const auto after = toolkit_test::snapshot (b);
+    const auto after = component_test::snapshot (b);
 
     // Closing one instance's controls leaves the other's text drawn exactly as before.
     bool anyInk = false;

@@ -2,6 +2,7 @@
 
 #include "Korvelin_FrequencyDisplay.h"
 
+using namespace component_test;
 using namespace pattern_widget_test;
 using korvelin::Korvelin_FrequencyDisplay;
 
@@ -15,12 +16,6 @@ const juce::Colour probeTrack { 0xff2020ff };
 
 // The vertical centre of row r, where its bar lies; row 0 at the top is band 8.
 float rowY (int r) { return 45.0f + 28.0f * (float) r; }
-
-struct NotificationCounter : public Korvelin_FrequencyDisplay::Listener
-{
-    void controlChanged (Korvelin_FrequencyDisplay*) override { ++calls; }
-    int calls = 0;
-};
 
 class FrequencyDisplayTest : public ProcessorFixture
 {
@@ -43,7 +38,7 @@ protected:
         return ids;
     }
 
-    NotificationCounter counter;
+    ChangeCounter<Korvelin_FrequencyDisplay> counter;
     std::unique_ptr<Korvelin_FrequencyDisplay> display;
 };
 
@@ -79,22 +74,14 @@ TEST_F (FrequencyDisplayTest, CrossoverLabelsFollowTheFilterFrequency)
 
 TEST_F (FrequencyDisplayTest, PressAndDragSetTheBandOfThePressedRowInsideAGesture)
 {
-    struct Step
-    {
-        enum Type { down, drag, up } type;
-        float x, y;
-        juce::ModifierKeys mods = {};
-        int clicks = 1;
-    };
-
     struct Case
     {
         const char* name;
-        std::vector<Step> steps;
+        std::vector<MouseAction> steps;
         std::vector<std::string> host;
     };
 
-    using S = Step;
+    using S = MouseAction;
 
     // Bands start away from their defaults, band k at 10·k %, so that a reset shows in every band.
     const std::vector<Case> cases {
@@ -139,21 +126,11 @@ TEST_F (FrequencyDisplayTest, PressAndDragSetTheBandOfThePressedRowInsideAGestur
         for (int band = 1; band <= 8; ++band)
             setPlain (kBandIds[band - 1], 10.0f * (float) band);
 
-        HostLog host (parameters, allIds());
+        HostRecorder host (parameters, allIds());
         counter.calls = 0;
-        Mouse mouse { *display };
+        Mouse { *display }.perform (c.steps);
 
-        for (const auto& s : c.steps)
-        {
-            if (s.type == Step::down)
-                mouse.down (s.x, s.y, s.mods, s.clicks);
-            else if (s.type == Step::drag)
-                mouse.drag (s.x, s.y, s.mods);
-            else
-                mouse.up (s.x, s.y, s.mods);
-        }
-
-        EXPECT_EQ (host.events, c.host);
+        EXPECT_EQ (host.lines(), c.host);
         EXPECT_EQ (counter.calls, (int) c.steps.size()) << "every press, drag and release notifies";
     }
 }
@@ -186,11 +163,11 @@ TEST_F (FrequencyDisplayTest, WheelNudgesTheBandUnderThePointerInAGestureOfItsOw
         for (const auto& id : kBandIds)
             setPlain (id, 100.0f);
 
-        HostLog host (parameters, allIds());
+        HostRecorder host (parameters, allIds());
         counter.calls = 0;
-        Mouse { *display }.wheel (30.0f, c.y, c.deltaY, c.mods, c.reversed);
+        Mouse { *display }.wheel ({ 30.0f, c.y }, c.deltaY, c.mods, c.reversed);
 
-        EXPECT_EQ (host.events, c.host);
+        EXPECT_EQ (host.lines(), c.host);
         EXPECT_EQ (counter.calls, c.host.empty() ? 0 : 1);
     }
 }

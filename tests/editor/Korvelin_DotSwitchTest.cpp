@@ -1,8 +1,8 @@
-#include "ControlTestSupport.h"
+#include "PluginTestSupport.h"
 #include "Colours.h"
 #include "Korvelin_DotSwitch.h"
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_DotSwitch;
 
 namespace
@@ -17,8 +17,8 @@ struct DotSwitchTest : ::testing::Test
 {
     Plugin plugin;
     Korvelin_DotSwitch dotSwitch { plugin.state(), gateTie };
-    HostTrace host { plugin.parameter (gateTie) };
-    Mouse mouse { dotSwitch };
+    HostRecorder host { plugin.parameter (gateTie) };
+    Mouse mouse { dotSwitch, {}, 1 }; // wheel turns report one click
 
     DotSwitchTest()
     {
@@ -27,7 +27,7 @@ struct DotSwitchTest : ::testing::Test
         dotSwitch.setColour (Korvelin_DotSwitch::unlitColourId, unlit);
     }
 
-    void click (int flags = Mouse::left, int clicks = 1)
+    void click (int flags = leftButton, int clicks = 1)
     {
         mouse.down ({ 10.0f, 10.0f }, flags, clicks);
         mouse.up ({ 10.0f, 10.0f });
@@ -38,25 +38,25 @@ struct DotSwitchTest : ::testing::Test
 TEST_F (DotSwitchTest, EveryPressFlipsTheParameterInsideAGestureThatTheReleaseCloses)
 {
     mouse.down ({ 10.0f, 10.0f });
-    EXPECT_EQ (host.str(), "begin value(1)");
+    EXPECT_EQ (host.trace(), "begin value(1)");
     mouse.up ({ 10.0f, 10.0f });
-    EXPECT_EQ (host.str(), "begin value(1) end");
+    EXPECT_EQ (host.trace(), "begin value(1) end");
     EXPECT_EQ (plugin.plain (gateTie), 1.0f);
 
     host.clear();
-    click (Mouse::right);
-    EXPECT_EQ (host.str(), "begin value(0) end") << "any mouse button flips it";
+    click (rightButton);
+    EXPECT_EQ (host.trace(), "begin value(0) end") << "any mouse button flips it";
 
     // A double-click is two presses, so it leaves the switch as it was.
     host.clear();
-    click (Mouse::left, 1);
-    click (Mouse::left, 2);
-    EXPECT_EQ (host.str(), "begin value(1) end begin value(0) end");
+    click (leftButton, 1);
+    click (leftButton, 2);
+    EXPECT_EQ (host.trace(), "begin value(1) end begin value(0) end");
     EXPECT_EQ (plugin.plain (gateTie), 0.0f);
 
     // Modifier keys mean nothing to the switch.
     host.clear();
-    click (Mouse::left | Mouse::alt | Mouse::shift);
+    click (leftButton | alt | shift);
     EXPECT_EQ (plugin.plain (gateTie), 1.0f);
 }
 
@@ -66,7 +66,7 @@ TEST_F (DotSwitchTest, PressesFollowTheParameterNotTheirOwnRecord)
     plugin.setPlain (gateTie, 1.0f);
     host.clear();
     click();
-    EXPECT_EQ (host.str(), "begin value(0) end");
+    EXPECT_EQ (host.trace(), "begin value(0) end");
 }
 
 TEST_F (DotSwitchTest, NotifiesItsListenersAtPressAndRelease)
@@ -89,7 +89,7 @@ TEST_F (DotSwitchTest, AWheelPassesOnToTheParentAndChangesNothing)
 
     mouse.wheel ({ 10.0f, 10.0f }, 0.5f);
     EXPECT_EQ (parent.wheels, 1);
-    EXPECT_EQ (host.str(), "");
+    EXPECT_EQ (host.trace(), "");
     EXPECT_EQ (plugin.plain (gateTie), 0.0f);
 }
 
@@ -138,7 +138,7 @@ TEST (DotSwitch, StartsWithThePanelsDefaultColoursAndTheParametersState)
 TEST (DotSwitch, WithAnUnknownParameterStaysOffAndSendsNothing)
 {
     Plugin plugin;
-    HostTrace host (plugin.parameter (gateTie));
+    HostRecorder host (plugin.parameter (gateTie));
     Korvelin_DotSwitch dotSwitch (plugin.state(), "NoSuchParameter");
     dotSwitch.setBounds (0, 0, 34, 20);
     Mouse mouse { dotSwitch };
@@ -146,6 +146,6 @@ TEST (DotSwitch, WithAnUnknownParameterStaysOffAndSendsNothing)
     mouse.down ({ 10.0f, 10.0f });
     mouse.up ({ 10.0f, 10.0f });
 
-    EXPECT_EQ (host.str(), "");
+    EXPECT_EQ (host.trace(), "");
     EXPECT_TRUE (pixelIs (render (dotSwitch), 3, 10, korvelin::Colours::white)) << "the dashes stay lit";
 }

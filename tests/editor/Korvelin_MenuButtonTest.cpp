@@ -1,8 +1,8 @@
-#include "ControlTestSupport.h"
+#include "ComponentTestSupport.h"
 #include "Colours.h"
 #include "Korvelin_MenuButton.h"
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_MenuButton;
 
 namespace
@@ -32,18 +32,18 @@ TEST_F (MenuButtonTest, EveryPressFlipsItWhateverTheButtonAndTheReleaseDoesNothi
     mouse.up ({ 17.0f, 10.0f });
     EXPECT_TRUE (button.isOpen);
 
-    mouse.down ({ 17.0f, 10.0f }, Mouse::right);
+    mouse.down ({ 17.0f, 10.0f }, rightButton);
     mouse.up ({ 17.0f, 10.0f });
     EXPECT_FALSE (button.isOpen);
 
-    mouse.down ({ 17.0f, 10.0f }, Mouse::left | Mouse::alt | Mouse::shift);
+    mouse.down ({ 17.0f, 10.0f }, leftButton | alt | shift);
     mouse.up ({ 17.0f, 10.0f });
     EXPECT_TRUE (button.isOpen);
 
     // A double-click is two presses and leaves the button as it was.
-    mouse.down ({ 17.0f, 10.0f }, Mouse::left, 1);
+    mouse.down ({ 17.0f, 10.0f }, leftButton, 1);
     mouse.up ({ 17.0f, 10.0f });
-    mouse.down ({ 17.0f, 10.0f }, Mouse::left, 2);
+    mouse.down ({ 17.0f, 10.0f }, leftButton, 2);
     mouse.up ({ 17.0f, 10.0f });
     EXPECT_TRUE (button.isOpen);
 }

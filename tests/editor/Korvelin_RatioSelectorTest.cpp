@@ -1,8 +1,8 @@
-#include "ControlTestSupport.h"
+#include "PluginTestSupport.h"
 #include "Colours.h"
 #include "Korvelin_RatioSelector.h"
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_RatioSelector;
 
 namespace
@@ -15,9 +15,9 @@ struct RatioSelectorTest : ::testing::Test
 {
     Plugin plugin;
     Korvelin_RatioSelector ratio { plugin.state(), rateNum, rateDenom };
-    HostTrace numHost { plugin.parameter (rateNum) };
-    HostTrace denomHost { plugin.parameter (rateDenom) };
-    Mouse mouse { ratio };
+    HostRecorder numHost { plugin.parameter (rateNum) };
+    HostRecorder denomHost { plugin.parameter (rateDenom) };
+    Mouse mouse { ratio, {}, 1 }; // wheel turns report one click
 
     RatioSelectorTest() { ratio.setBounds (0, 0, 64, 23); }
 
@@ -40,8 +40,8 @@ TEST_F (RatioSelectorTest, ThePressPicksTheHalfThatTheWholeDragChanges)
         clearHosts();
         mouse.down ({ c.x, 11.0f });
         mouse.up ({ c.x, 11.0f });
-        EXPECT_EQ (numHost.str(), c.numerator ? "begin end" : "");
-        EXPECT_EQ (denomHost.str(), c.numerator ? "" : "begin end");
+        EXPECT_EQ (numHost.trace(), c.numerator ? "begin end" : "");
+        EXPECT_EQ (denomHost.trace(), c.numerator ? "" : "begin end");
     }
 
     // Pressed on the middle, the drag keeps changing the denominator while it wanders over the left half.
@@ -51,8 +51,8 @@ TEST_F (RatioSelectorTest, ThePressPicksTheHalfThatTheWholeDragChanges)
         mouse.drag ({ 32.0f - 1.5f * (float) pixel, 11.0f - (float) pixel });
     mouse.up ({ 2.0f, -9.0f });
 
-    EXPECT_EQ (numHost.str(), "");
-    EXPECT_EQ (denomHost.str(), "begin value(17) value(18) end");
+    EXPECT_EQ (numHost.trace(), "");
+    EXPECT_EQ (denomHost.trace(), "begin value(17) value(18) end");
     EXPECT_EQ (ratio.getDenominatorText(), "18");
 }
 
@@ -91,10 +91,10 @@ TEST_F (RatioSelectorTest, AResetPressSendsBothRatesToTheirDefaultsWithoutAGestu
     struct Case { const char* name; float x; int flags; bool doubleClick; const char* numTrace; const char* denomTrace; };
     const Case cases[] = {
         // The first press of a double-click is ordinary and closes its own gesture on its half.
-        { "double-click on the left", 10.0f, Mouse::left, true, "begin end value(1)", "value(16)" },
-        { "double-click on the right", 50.0f, Mouse::left, true, "value(1)", "begin end value(16)" },
-        { "Alt-press on the left", 10.0f, Mouse::left | Mouse::alt, false, "value(1)", "value(16)" },
-        { "Alt-press on the right", 50.0f, Mouse::left | Mouse::alt, false, "value(1)", "value(16)" },
+        { "double-click on the left", 10.0f, leftButton, true, "begin end value(1)", "value(16)" },
+        { "double-click on the right", 50.0f, leftButton, true, "value(1)", "begin end value(16)" },
+        { "Alt-press on the left", 10.0f, leftButton | alt, false, "value(1)", "value(16)" },
+        { "Alt-press on the right", 50.0f, leftButton | alt, false, "value(1)", "value(16)" },
     };
 
     for (const auto& c : cases)
@@ -114,8 +114,8 @@ TEST_F (RatioSelectorTest, AResetPressSendsBothRatesToTheirDefaultsWithoutAGestu
         mouse.drag ({ c.x, -100.0f }, c.flags);
         mouse.up ({ c.x, -100.0f });
 
-        EXPECT_EQ (numHost.str(), c.numTrace);
-        EXPECT_EQ (denomHost.str(), c.denomTrace);
+        EXPECT_EQ (numHost.trace(), c.numTrace);
+        EXPECT_EQ (denomHost.trace(), c.denomTrace);
         EXPECT_EQ (ratio.getNumeratorText(), "1");
         EXPECT_EQ (ratio.getDenominatorText(), "16");
 
@@ -124,7 +124,7 @@ TEST_F (RatioSelectorTest, AResetPressSendsBothRatesToTheirDefaultsWithoutAGestu
         mouse.down ({ 50.0f, 11.0f });
         mouse.drag ({ 50.0f, 2.0f });
         mouse.up ({ 50.0f, 2.0f });
-        EXPECT_EQ (denomHost.str(), "begin value(17) end");
+        EXPECT_EQ (denomHost.trace(), "begin value(17) end");
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F (RatioSelectorTest, AWheelEventIsOneGestureOnTheHalfUnderTheMouse)
         { 10.0f, 0, "begin value(2) end", "" }, // 0.0375 is more than half of the numerator's step
         { 50.0f, 0, "", "begin value(17) end" },
         { 32.0f, 0, "", "begin value(17) end" }, // the middle belongs to the denominator
-        { 10.0f, Mouse::shift, "begin end", "" },
+        { 10.0f, shift, "begin end", "" },
     };
 
     for (const auto& c : cases)
@@ -147,15 +147,15 @@ TEST_F (RatioSelectorTest, AWheelEventIsOneGestureOnTheHalfUnderTheMouse)
 
         mouse.wheel ({ c.x, 11.0f }, 0.15f, c.flags);
 
-        EXPECT_EQ (numHost.str(), c.numTrace);
-        EXPECT_EQ (denomHost.str(), c.denomTrace);
+        EXPECT_EQ (numHost.trace(), c.numTrace);
+        EXPECT_EQ (denomHost.trace(), c.denomTrace);
     }
 
     // Downwards on the numerator's minimum: clamped, nothing changes.
     plugin.setPlain (rateNum, 1.0f);
     clearHosts();
     mouse.wheel ({ 10.0f, 11.0f }, -0.5f);
-    EXPECT_EQ (numHost.str(), "begin end");
+    EXPECT_EQ (numHost.trace(), "begin end");
     EXPECT_EQ (ratio.getNumeratorValue(), 0.0f);
 }
 
@@ -213,11 +213,11 @@ TEST_F (RatioSelectorTest, DrawsTheNumbersAQuarterOfTheWidthBesideAColon)
 TEST (RatioSelector, WithUnknownParametersShowsZeroToZeroAndReachesNoParameter)
 {
     Plugin plugin;
-    HostTrace numHost (plugin.parameter (rateNum));
-    HostTrace denomHost (plugin.parameter (rateDenom));
+    HostRecorder numHost (plugin.parameter (rateNum));
+    HostRecorder denomHost (plugin.parameter (rateDenom));
     Korvelin_RatioSelector ratio (plugin.state(), "NoSuchNumerator", "NoSuchDenominator");
     ratio.setBounds (0, 0, 64, 23);
-    Mouse mouse { ratio };
+    Mouse mouse { ratio, {}, 1 }; // wheel turns report one click
 
     for (const auto x : { 10.0f, 50.0f })
     {
@@ -225,11 +225,11 @@ TEST (RatioSelector, WithUnknownParametersShowsZeroToZeroAndReachesNoParameter)
         mouse.drag ({ x, -100.0f });
         mouse.up ({ x, -100.0f });
         mouse.wheel ({ x, 11.0f }, 1.0f);
-        mouse.down ({ x, 11.0f }, Mouse::left | Mouse::alt);
+        mouse.down ({ x, 11.0f }, leftButton | alt);
         mouse.up ({ x, 11.0f });
     }
 
     EXPECT_EQ (ratio.getNumeratorText(), "0");
     EXPECT_EQ (ratio.getDenominatorText(), "0");
-    EXPECT_EQ (numHost.str() + denomHost.str(), "");
+    EXPECT_EQ (numHost.trace() + denomHost.trace(), "");
 }

@@ -1,8 +1,8 @@
-#include "ControlTestSupport.h"
+#include "PluginTestSupport.h"
 #include "Colours.h"
 #include "Korvelin_Selector.h"
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_Selector;
 
 namespace
@@ -14,8 +14,8 @@ struct SelectorTest : ::testing::Test
 {
     Plugin plugin;
     Korvelin_Selector selector { plugin.state(), filterType };
-    HostTrace host { plugin.parameter (filterType) };
-    Mouse mouse { selector };
+    HostRecorder host { plugin.parameter (filterType) };
+    Mouse mouse { selector, {}, 1 }; // wheel turns report one click
 
     SelectorTest() { selector.setBounds (0, 0, 64, 23); }
 
@@ -32,7 +32,7 @@ struct SelectorTest : ::testing::Test
 TEST_F (SelectorTest, ADragIsOneGestureThatStepsAtEveryHalfStepOfTravel)
 {
     mouse.down ({ 32.0f, 11.0f });
-    EXPECT_EQ (host.str(), "begin") << "the press opens the gesture and sets nothing";
+    EXPECT_EQ (host.trace(), "begin") << "the press opens the gesture and sets nothing";
 
     juce::StringArray changes;
     auto shown = selector.getText();
@@ -55,7 +55,7 @@ TEST_F (SelectorTest, ADragIsOneGestureThatStepsAtEveryHalfStepOfTravel)
 
     EXPECT_EQ (changes.joinIntoString (", "), "13: -12 dB, 26: -24 dB");
     EXPECT_EQ (plugin.text (filterType), "-24 dB");
-    EXPECT_EQ (host.str(), "begin value(1) value(2) end");
+    EXPECT_EQ (host.trace(), "begin value(1) value(2) end");
 }
 
 TEST_F (SelectorTest, DragsInOneJumpSnapAndStayInRange)
@@ -77,7 +77,7 @@ TEST_F (SelectorTest, DragsInOneJumpSnapAndStayInRange)
         dragUp (c.pixels);
 
         EXPECT_EQ (plugin.text (filterType), c.text);
-        EXPECT_EQ (host.str(), c.trace);
+        EXPECT_EQ (host.trace(), c.trace);
     }
 }
 
@@ -86,9 +86,9 @@ TEST_F (SelectorTest, AResetPressRecallsTheDefaultWithoutAGestureAndFreezesTheDr
     struct Case { const char* name; int flags; bool doubleClick; const char* trace; };
     const Case cases[] = {
         // The first press of the double-click is an ordinary one and closes its own gesture.
-        { "second press of a double-click", Mouse::left, true, "begin end value(0)" },
-        { "Alt-press", Mouse::left | Mouse::alt, false, "value(0)" },
-        { "right-button Alt-press", Mouse::right | Mouse::alt, false, "value(0)" },
+        { "second press of a double-click", leftButton, true, "begin end value(0)" },
+        { "Alt-press", leftButton | alt, false, "value(0)" },
+        { "right-button Alt-press", rightButton | alt, false, "value(0)" },
     };
 
     for (const auto& c : cases)
@@ -108,12 +108,12 @@ TEST_F (SelectorTest, AResetPressRecallsTheDefaultWithoutAGestureAndFreezesTheDr
         mouse.up ({ 32.0f, -40.0f });
 
         EXPECT_EQ (plugin.text (filterType), "Clean");
-        EXPECT_EQ (host.str(), c.trace);
+        EXPECT_EQ (host.trace(), c.trace);
 
         // The next ordinary press works as usual.
         host.clear();
         dragUp (13.0f);
-        EXPECT_EQ (host.str(), "begin value(1) end");
+        EXPECT_EQ (host.trace(), "begin value(1) end");
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F (SelectorTest, EachWheelEventIsAGestureOfItsOwnThatMovesTheStoredPosition
     struct Case { float deltaY; int flags; bool reversed; float position; };
     const Case cases[] = {
         { 0.15f, 0, false, 0.0375f },
-        { 0.15f, Mouse::shift, false, 0.00375f },
+        { 0.15f, shift, false, 0.00375f },
         { -0.15f, 0, true, 0.0375f }, // a reversed wheel reports the opposite sign
         { 0.15f, 0, true, 0.0f },     // below the minimum: clamped
         { 0.0f, 0, false, 0.0f },     // no vertical movement still brackets a gesture
@@ -137,7 +137,7 @@ TEST_F (SelectorTest, EachWheelEventIsAGestureOfItsOwnThatMovesTheStoredPosition
         mouse.wheel ({ 32.0f, 11.0f }, c.deltaY, c.flags, c.reversed);
 
         EXPECT_NEAR (selector.getValue(), c.position, 1.0e-6f);
-        EXPECT_EQ (host.str(), "begin end") << "0.0375 lies below the half step 0.125";
+        EXPECT_EQ (host.trace(), "begin end") << "0.0375 lies below the half step 0.125";
         EXPECT_EQ (plugin.text (filterType), "Clean");
     }
 
@@ -148,7 +148,7 @@ TEST_F (SelectorTest, EachWheelEventIsAGestureOfItsOwnThatMovesTheStoredPosition
 
     EXPECT_EQ (plugin.text (filterType), "-12 dB");
     EXPECT_FLOAT_EQ (selector.getValue(), 0.25f);
-    EXPECT_EQ (host.str(), "begin end begin end begin end begin value(1) end");
+    EXPECT_EQ (host.trace(), "begin end begin end begin end begin value(1) end");
 }
 
 TEST_F (SelectorTest, FollowsTheParameterAndNotifiesItsListenersAfterEveryHandler)
@@ -163,7 +163,7 @@ TEST_F (SelectorTest, FollowsTheParameterAndNotifiesItsListenersAfterEveryHandle
     mouse.drag ({ 32.0f, 5.0f });
     mouse.up ({ 32.0f, 5.0f });
     mouse.wheel ({ 32.0f, 11.0f }, 0.1f);
-    mouse.down ({ 32.0f, 11.0f }, Mouse::left | Mouse::alt);
+    mouse.down ({ 32.0f, 11.0f }, leftButton | alt);
     mouse.up ({ 32.0f, 11.0f });
     EXPECT_EQ (counter.calls, 6);
     selector.removeListener (&counter);
@@ -210,19 +210,19 @@ TEST (Selector, StartsWithTheDefaultColourAndTheParametersText)
 TEST (Selector, WithAnUnknownParameterShowsZeroAndReachesNoParameter)
 {
     Plugin plugin;
-    HostTrace host (plugin.parameter (filterType));
+    HostRecorder host (plugin.parameter (filterType));
     Korvelin_Selector selector (plugin.state(), "NoSuchParameter");
     selector.setBounds (0, 0, 64, 23);
-    Mouse mouse { selector };
+    Mouse mouse { selector, {}, 1 }; // wheel turns report one click
 
     mouse.down ({ 32.0f, 11.0f });
     mouse.drag ({ 32.0f, -50.0f });
     mouse.up ({ 32.0f, -50.0f });
     mouse.wheel ({ 32.0f, 11.0f }, 1.0f);
-    mouse.down ({ 32.0f, 11.0f }, Mouse::left | Mouse::alt);
+    mouse.down ({ 32.0f, 11.0f }, leftButton | alt);
     mouse.up ({ 32.0f, 11.0f });
 
     EXPECT_EQ (selector.getText(), "0");
-    EXPECT_EQ (host.str(), "");
+    EXPECT_EQ (host.trace(), "");
     EXPECT_EQ (plugin.text (filterType), "Clean");
 }

@@ -1,9 +1,9 @@
-#include "ControlTestSupport.h"
+#include "ComponentTestSupport.h"
 #include "Korvelin_ShapeButton.h"
 
 #include <vector>
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_ShapeButton;
 
 namespace

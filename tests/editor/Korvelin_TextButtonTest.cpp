@@ -1,9 +1,9 @@
-#include "ControlTestSupport.h"
+#include "ComponentTestSupport.h"
 #include "Colours.h"
 #include "Fonts.h"
 #include "Korvelin_TextButton.h"
 
-using namespace control_test;
+using namespace component_test;
 using korvelin::Korvelin_TextButton;
 
 TEST (TextButton, CentresItsTextInTheTitleFont)

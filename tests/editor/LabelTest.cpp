@@ -1,12 +1,14 @@
 #include "Colours.h"
+#include "ComponentTestSupport.h"
 #include "Fonts.h"
+#include "KorvelinTemplateAudioProcessor.h"
 #include "Korvelin_Label.h"
-#include "ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
+using namespace component_test;
 using korvelin::Korvelin_Label;
 
 namespace
@@ -21,15 +23,6 @@ protected:
     KorvelinTemplateAudioProcessor processor;
     Korvelin_Label label { processor.getParameterSet(), "FilterResonance" };
 };
-
-int inkPixels (const juce::Image& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            n += image.getPixelAt (x, y).getAlpha() > 127 ? 1 : 0;
-    return n;
-}
 } // namespace
 
 TEST_F (LabelTest, ShowsTheParameterTextFromTheStart)
@@ -41,10 +34,10 @@ TEST_F (LabelTest, ShowsTheParameterTextFromTheStart)
     EXPECT_EQ (label.findColour (juce::Label::textColourId), korvelin::Colours::white);
 
     // The text is drawn, in white, inside the middle of the box.
-    const auto image = toolkit_test::snapshot (label);
-    EXPECT_GT (inkPixels (image), 20);
-    EXPECT_EQ (inkPixels (image.getClippedImage ({ 0, 0, 15, 20 })), 0);
-    EXPECT_EQ (inkPixels (image.getClippedImage ({ 65, 0, 15, 20 })), 0);
+    const auto image = snapshot (label);
+    EXPECT_GT (countInk (image, image.getBounds(), 127), 20);
+    EXPECT_EQ (countInk (image, { 0, 0, 15, 20 }, 127), 0);
+    EXPECT_EQ (countInk (image, { 65, 0, 15, 20 }, 127), 0);
 
     bool sawWhite = false;
     for (int y = 0; y < 20; ++y)
@@ -59,7 +52,7 @@ TEST_F (LabelTest, FollowsHostAutomation)
     audio.join();
     EXPECT_EQ (label.getText(), "25.0 %");
 
-    toolkit_test::runMessageLoopUntil ([this] { return label.getText() != "25.0 %"; });
+    runUntil ([this] { return label.getText() != "25.0 %"; }, 2000, 10);
     EXPECT_EQ (label.getText(), "50.0 %");
 
     // A different unit, through the parameter's own text.
@@ -69,19 +62,15 @@ TEST_F (LabelTest, FollowsHostAutomation)
 
 TEST_F (LabelTest, ClicksOnlyTellTheLabelsListeners)
 {
-    struct Counter : Korvelin_Label::Listener
-    {
-        int calls = 0;
-        void controlChanged (Korvelin_Label*) override { ++calls; }
-    } counter;
+    ChangeCounter<Korvelin_Label> counter;
     label.addListener (&counter);
-    toolkit_test::Mouse mouse { label };
+    Mouse mouse { label, leftButton, 1 }; // every event holds the left button, a wheel turn one click
 
-    mouse.down (40.0f);
-    mouse.up (40.0f);
-    static_cast<juce::Component&> (label).mouseDoubleClick (mouse.event (40.0f, 10.0f, {}, 2));
-    mouse.down (40.0f, {}, 2);
-    mouse.up (40.0f);
+    mouse.down ({ 40.0f, 10.0f });
+    mouse.up ({ 40.0f, 10.0f });
+    static_cast<juce::Component&> (label).mouseDoubleClick (mouse.event ({ 40.0f, 10.0f }, leftButton, 2));
+    mouse.down ({ 40.0f, 10.0f }, {}, 2);
+    mouse.up ({ 40.0f, 10.0f });
 
     EXPECT_EQ (counter.calls, 2);
     EXPECT_FALSE (label.isBeingEdited());

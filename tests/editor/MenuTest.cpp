@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+using namespace component_test;
 using namespace pattern_widget_test;
 using korvelin::Korvelin_Menu;
 
@@ -118,7 +119,7 @@ protected:
     void run (const juce::String& label)
     {
         const auto range = menu->getItemRange (itemIndex (label));
-        Mouse { *menu }.click (range.getStart() + range.getLength() / 2.0f, 17.0f);
+        Mouse { *menu }.click ({ range.getStart() + range.getLength() / 2.0f, 17.0f });
     }
 
     std::unique_ptr<Korvelin_Menu> menu;
@@ -178,7 +179,7 @@ TEST_F (MenuTest, EveryCommandReworksOnlyTheCurrentPattern)
             writePattern (kEdited, start);
             const auto neighbours = read();
 
-            HostLog host (parameters, allParameterIds());
+            HostRecorder host (parameters, allParameterIds());
             run (command);
             EXPECT_TRUE (host.events.empty()) << "commands are no parameter changes";
 
@@ -349,11 +350,11 @@ TEST_F (MenuTest, ItemsAreLaidOutCentredAndAPressRunsTheItemUnderIt)
     const auto start = mixedPattern (5.0f);
     writePattern (kEdited, start);
     Mouse mouse { *menu };
-    mouse.click (menu->getItemRange (0).getStart() - 1.0f, 17.0f);
-    mouse.click (menu->getItemRange (11).getEnd() + 1.0f, 17.0f);
+    mouse.click ({ menu->getItemRange (0).getStart() - 1.0f, 17.0f });
+    mouse.click ({ menu->getItemRange (11).getEnd() + 1.0f, 17.0f });
     EXPECT_TRUE (readPattern (kEdited) == start);
 
-    mouse.click (menu->getItemRange (itemIndex ("Trim")).getStart(), 17.0f);
+    mouse.click ({ menu->getItemRange (itemIndex ("Trim")).getStart(), 17.0f });
     EXPECT_TRUE (readPattern (kEdited) == expectedAfter ("Reset", start));
 
     // The pressed item shows in the pressed colour until the release; the corners show the background.
@@ -363,18 +364,18 @@ TEST_F (MenuTest, ItemsAreLaidOutCentredAndAPressRunsTheItemUnderIt)
     const juce::Rectangle<int> invertBox { (int) invert.getStart(), 0, (int) invert.getLength(), 34 };
 
     auto image = snapshot (*menu);
-    EXPECT_TRUE (near (image.getPixelAt (0, 0), korvelin::Colours::background)) << pattern_widget_test::describe (image.getPixelAt (0, 0));
+    EXPECT_TRUE (near (image.getPixelAt (0, 0), korvelin::Colours::background)) << component_test::describe (image.getPixelAt (0, 0));
     EXPECT_TRUE (near (image.getPixelAt (275, 2), korvelin::Colours::darker));
     EXPECT_EQ (countPainted (image, invertBox, pressed), 0);
     EXPECT_GT (countPainted (image, invertBox, korvelin::Colours::white), 0);
 
-    mouse.down (invert.getStart() + 2.0f, 17.0f);
+    mouse.down ({ invert.getStart() + 2.0f, 17.0f });
     image = snapshot (*menu);
     EXPECT_GT (countPainted (image, invertBox, pressed), 0);
     EXPECT_EQ (countPainted (image, invertBox, korvelin::Colours::white), 0);
     EXPECT_EQ (countPainted (image, { 0, 0, (int) invert.getStart(), 34 }, pressed), 0) << "only the pressed item";
 
-    mouse.up (invert.getStart() + 2.0f, 17.0f);
+    mouse.up ({ invert.getStart() + 2.0f, 17.0f });
     image = snapshot (*menu);
     EXPECT_EQ (countPainted (image, invertBox, pressed), 0);
 }
@@ -390,7 +391,7 @@ TEST_F (MenuTest, AnUnboundMenuEditsNothing)
     Mouse mouse { unbound };
 
     for (int i = 0; i < 12; ++i)
-        mouse.click (unbound.getItemRange (i).getStart() + 3.0f, 17.0f);
+        mouse.click ({ unbound.getItemRange (i).getStart() + 3.0f, 17.0f });
 
     EXPECT_EQ (read(), before);
 }

@@ -1,14 +1,15 @@
+#include "ComponentTestSupport.h"
+#include "KorvelinTemplateAudioProcessor.h"
 #include "Korvelin_ParameterAttachment.h"
-#include "ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 using korvelin::Korvelin_ParameterAttachment;
-using toolkit_test::HostRecorder;
-using toolkit_test::dispatchPendingMessages;
-using toolkit_test::runMessageLoopUntil;
+using component_test::HostRecorder;
+using component_test::dispatchPendingMessages;
+using component_test::runUntil;
 
 namespace
 {
@@ -148,7 +149,7 @@ TEST_F (ParameterAttachmentTest, AutomationFromAnotherThreadArrivesLaterOnTheMes
     // Nothing reaches the control on the automating thread.
     EXPECT_TRUE (listener.deliveries.empty());
 
-    runMessageLoopUntil ([&] { return ! listener.deliveries.empty(); });
+    runUntil ([&] { return ! listener.deliveries.empty(); }, 2000, 10);
 
     ASSERT_FALSE (listener.deliveries.empty());
     for (const auto& d : listener.deliveries)

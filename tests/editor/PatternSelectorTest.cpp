@@ -3,17 +3,12 @@
 #include "Colours.h"
 #include "Korvelin_PatternSelector.h"
 
+using namespace component_test;
 using namespace pattern_widget_test;
 using korvelin::Korvelin_PatternSelector;
 
 namespace
 {
-struct NotificationCounter : public Korvelin_PatternSelector::Listener
-{
-    void controlChanged (Korvelin_PatternSelector*) override { ++calls; }
-    int calls = 0;
-};
-
 class PatternSelectorTest : public ProcessorFixture
 {
 protected:
@@ -80,17 +75,17 @@ TEST_F (PatternSelectorTest, PressSelectsTheSlotUnderItInsideAGesture)
         SCOPED_TRACE ("x = " + std::to_string (c.x));
         setPlain ("PatternNumber", 1.0f);
         auto slots = makeSlots();
-        NotificationCounter counter;
+        ChangeCounter<Korvelin_PatternSelector> counter;
         slots->addListener (&counter);
 
-        HostLog host (parameters, { "PatternNumber" });
+        HostRecorder host (parameters, { "PatternNumber" });
         Mouse mouse { *slots };
-        mouse.down (c.x, c.y);
-        mouse.drag (c.x + 40.0f, c.y);
-        mouse.up (c.x + 40.0f, c.y);
+        mouse.down ({ c.x, c.y });
+        mouse.drag ({ c.x + 40.0f, c.y });
+        mouse.up ({ c.x + 40.0f, c.y });
 
-        EXPECT_EQ (host.events, c.hostEvents);
-        EXPECT_EQ (getPlain ("PatternNumber"), c.patternAfter);
+        EXPECT_EQ (host.lines(), c.hostEvents);
+        EXPECT_EQ (plain ("PatternNumber"), c.patternAfter);
         EXPECT_EQ (counter.calls, c.notifications);
         slots->removeListener (&counter);
     }
@@ -129,7 +124,7 @@ TEST_F (PatternSelectorTest, LabelsMarkFullPatternsAndTheOutlineFollowsThePatter
     EXPECT_TRUE (near (outlineColour (4), korvelin::Colours::grey)) << describe (outlineColour (4));
 
     // A press on slot 4 moves the highlight through the parameter, and a reset pattern turns back into "-".
-    Mouse { *slots }.click (70.0f, 10.0f);
+    Mouse { *slots }.click ({ 70.0f, 10.0f });
 
     for (int s = 0; s < 32; ++s)
         setGate (2, 3, s, 1.0f);

@@ -1,18 +1,20 @@
 #include "Colours.h"
+#include "ComponentTestSupport.h"
+#include "KorvelinTemplateAudioProcessor.h"
 #include "Korvelin_Slider.h"
-#include "ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
+using namespace component_test;
 using korvelin::Korvelin_Slider;
-using toolkit_test::alt;
-using toolkit_test::HostRecorder;
-using toolkit_test::shift;
 
 namespace
 {
 // A 120-pixel slider's thumb travels 109 pixels; its centre follows the mouse.
 float valueAt (float x) { return (x - 5.5f) / 109.0f; }
+
+/** A mouse position on the slider's middle row, where its thumb and track lie. */
+juce::Point<float> at (float x) { return { x, 10.0f }; }
 
 /** A 120 x 20 slider on "FilterResonance" (0 to 100 %, default 25 %, linear). */
 class SliderTest : public ::testing::Test
@@ -25,26 +27,13 @@ protected:
 
     KorvelinTemplateAudioProcessor processor;
     Korvelin_Slider slider { processor.getParameterSet(), "FilterResonance" };
-    toolkit_test::Mouse mouse { slider };
+    Mouse mouse { slider, leftButton, 1 }; // every event holds the left button, a wheel turn one click
 };
 
 bool isColour (const juce::Image& image, int x, int y, juce::Colour colour)
 {
     return image.getPixelAt (x, y).getARGB() == colour.getARGB();
 }
-
-class CountingListener : public Korvelin_Slider::Listener
-{
-public:
-    void controlChanged (Korvelin_Slider* s) override
-    {
-        ++calls;
-        last = s;
-    }
-
-    int calls = 0;
-    Korvelin_Slider* last = nullptr;
-};
 } // namespace
 
 TEST_F (SliderTest, StartsAtTheParameterValue)
@@ -61,8 +50,8 @@ TEST_F (SliderTest, APressMovesTheThumbCentreToTheMouse)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.x);
-        mouse.down (c.x);
-        mouse.up (c.x);
+        mouse.down (at (c.x));
+        mouse.up (at (c.x));
         EXPECT_NEAR (parameterValue(), c.expected, 1.0e-6f);
         EXPECT_NEAR (slider.getValue(), c.expected, 1.0e-6f);
     }
@@ -78,9 +67,9 @@ TEST_F (SliderTest, DrawsTheThumbWhereTheValueIsOverTheTrack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.x);
-        mouse.down (c.x);
-        mouse.up (c.x);
-        const auto image = toolkit_test::snapshot (slider);
+        mouse.down (at (c.x));
+        mouse.up (at (c.x));
+        const auto image = snapshot (slider);
 
         EXPECT_TRUE (isColour (image, c.inside, 7, korvelin::Colours::white));
         EXPECT_TRUE (isColour (image, c.inside, 12, korvelin::Colours::white));
@@ -94,9 +83,9 @@ TEST_F (SliderTest, PaintsWithTheColoursSetOnIt)
 {
     slider.setColour (0x2000300, korvelin::Colours::red);
     slider.setColour (0x2000301, korvelin::Colours::blue);
-    mouse.down (60.0f);
-    mouse.up (60.0f);
-    const auto image = toolkit_test::snapshot (slider);
+    mouse.down (at (60.0f));
+    mouse.up (at (60.0f));
+    const auto image = snapshot (slider);
 
     EXPECT_TRUE (isColour (image, 51, 10, korvelin::Colours::red));
     EXPECT_TRUE (isColour (image, 60, 7, korvelin::Colours::blue));
@@ -104,9 +93,9 @@ TEST_F (SliderTest, PaintsWithTheColoursSetOnIt)
 
 TEST_F (SliderTest, TheCentreDotSitsRightOfTheMiddle)
 {
-    const auto plain = toolkit_test::snapshot (slider);
+    const auto plain = snapshot (slider);
     slider.showCentreDot();
-    const auto dotted = toolkit_test::snapshot (slider);
+    const auto dotted = snapshot (slider);
 
     // The dot covers x 60 to 62 and y 9 to 11, in the thumb colour over the track.
     for (const auto x : { 60, 61 })
@@ -124,10 +113,10 @@ TEST_F (SliderTest, PressDragReleaseIsOneGestureForTheHost)
 {
     HostRecorder host (parameter());
 
-    mouse.down (20.0f);
+    mouse.down (at (20.0f));
     for (float x = 25.0f; x <= 80.0f; x += 5.0f)
-        mouse.drag (x);
-    mouse.up (80.0f);
+        mouse.drag (at (x));
+    mouse.up (at (80.0f));
 
     EXPECT_EQ (host.count (HostRecorder::Kind::begin), 1);
     EXPECT_EQ (host.count (HostRecorder::Kind::end), 1);
@@ -140,8 +129,8 @@ TEST_F (SliderTest, EveryWheelEventIsAGestureOfItsOwn)
 {
     HostRecorder host (parameter());
 
-    mouse.wheel (0.2f);
-    mouse.wheel (0.2f);
+    mouse.wheel (at (10.0f), 0.2f);
+    mouse.wheel (at (10.0f), 0.2f);
 
     ASSERT_EQ (host.events.size(), 6u);
     EXPECT_EQ (host.count (HostRecorder::Kind::begin), 2);
@@ -163,7 +152,7 @@ TEST_F (SliderTest, WheelStepsFollowTheToolkitRule)
     {
         SCOPED_TRACE (c.deltaY);
         parameter().setValueNotifyingHost (0.25f);
-        mouse.wheel (c.deltaY, c.mods, c.reversed);
+        mouse.wheel (at (10.0f), c.deltaY, c.mods, c.reversed);
         EXPECT_NEAR (slider.getValue(), c.expected, 1.0e-6f);
         EXPECT_NEAR (parameterValue(), c.expected, 1.0e-6f);
     }
@@ -171,35 +160,35 @@ TEST_F (SliderTest, WheelStepsFollowTheToolkitRule)
 
 TEST_F (SliderTest, ShiftDragsEightThousandPixelsPerRange)
 {
-    mouse.down (60.0f, shift);
+    mouse.down (at (60.0f), shift);
     EXPECT_FLOAT_EQ (parameterValue(), 0.25f);  // a fine press does not jump
 
     for (float x = 70.0f; x <= 140.0f; x += 10.0f)
-        mouse.drag (x, shift);
+        mouse.drag (at (x), shift);
     EXPECT_NEAR (parameterValue(), 0.26f, 1.0e-6f);
 
-    mouse.up (140.0f, shift);
+    mouse.up (at (140.0f), shift);
     EXPECT_NEAR (parameterValue(), 0.26f, 1.0e-6f);
 }
 
 TEST_F (SliderTest, ShiftIsReadAtEveryEvent)
 {
-    mouse.down (60.0f);
-    mouse.drag (90.0f);
+    mouse.down (at (60.0f));
+    mouse.drag (at (90.0f));
     EXPECT_NEAR (parameterValue(), valueAt (90.0f), 1.0e-6f);
 
     // Pressing Shift continues from the thumb, measured from the press position.
-    mouse.drag (100.0f, shift);
+    mouse.drag (at (100.0f), shift);
     const auto fine = valueAt (90.0f) + 40.0f * 0.000125f;
     EXPECT_NEAR (parameterValue(), fine, 1.0e-6f);
 
-    mouse.drag (104.0f, shift);
+    mouse.drag (at (104.0f), shift);
     EXPECT_NEAR (parameterValue(), fine + 4.0f * 0.000125f, 1.0e-6f);
 
     // Releasing it jumps back to the mouse.
-    mouse.drag (30.0f);
+    mouse.drag (at (30.0f));
     EXPECT_NEAR (parameterValue(), valueAt (30.0f), 1.0e-6f);
-    mouse.up (30.0f);
+    mouse.up (at (30.0f));
 }
 
 TEST_F (SliderTest, ResetPressesHoldTheDefaultUntilRelease)
@@ -217,15 +206,15 @@ TEST_F (SliderTest, ResetPressesHoldTheDefaultUntilRelease)
 
         if (c.doubleClick)
         {
-            mouse.down (100.0f);  // the first press is an ordinary one
+            mouse.down (at (100.0f));  // the first press is an ordinary one
             EXPECT_NEAR (parameterValue(), valueAt (100.0f), 1.0e-6f);
-            mouse.up (100.0f);
+            mouse.up (at (100.0f));
         }
 
-        mouse.down (100.0f, c.mods, c.doubleClick ? 2 : 1);
+        mouse.down (at (100.0f), c.mods, c.doubleClick ? 2 : 1);
         EXPECT_FLOAT_EQ (parameterValue(), 0.25f);
-        mouse.drag (30.0f, c.mods);
-        mouse.up (30.0f, c.mods);
+        mouse.drag (at (30.0f), c.mods);
+        mouse.up (at (30.0f), c.mods);
 
         EXPECT_FLOAT_EQ (parameterValue(), 0.25f);
         EXPECT_FLOAT_EQ (slider.getValue(), 0.25f);
@@ -233,33 +222,33 @@ TEST_F (SliderTest, ResetPressesHoldTheDefaultUntilRelease)
         EXPECT_TRUE (host.valuesInsideGestures());
 
         // The next ordinary press works as usual.
-        mouse.down (60.0f);
-        mouse.up (60.0f);
+        mouse.down (at (60.0f));
+        mouse.up (at (60.0f));
         EXPECT_NEAR (parameterValue(), 0.5f, 1.0e-6f);
     }
 }
 
 TEST_F (SliderTest, ShowsTheHostValueWhilePressedUntilTheNextDrag)
 {
-    mouse.down (60.0f);
+    mouse.down (at (60.0f));
     parameter().setValueNotifyingHost (0.9f);
     EXPECT_FLOAT_EQ (slider.getValue(), 0.9f);
-    EXPECT_TRUE (isColour (toolkit_test::snapshot (slider), 104, 7, korvelin::Colours::white));  // thumb from 98.1
+    EXPECT_TRUE (isColour (snapshot (slider), 104, 7, korvelin::Colours::white));  // thumb from 98.1
 
-    mouse.drag (61.0f);
+    mouse.drag (at (61.0f));
     EXPECT_NEAR (slider.getValue(), valueAt (61.0f), 1.0e-6f);
-    mouse.up (61.0f);
+    mouse.up (at (61.0f));
 }
 
 TEST_F (SliderTest, ShowsTheSnappedValueOfAStepParameter)
 {
     Korvelin_Slider pattern (processor.getParameterSet(), "PatternNumber");
     pattern.setBounds (0, 0, 120, 20);
-    toolkit_test::Mouse m { pattern };
+    Mouse m { pattern, leftButton, 1 };
 
-    m.down (5.5f + 0.3f * 109.0f);  // 3.1 in the range 1 to 8
+    m.down (at (5.5f + 0.3f * 109.0f));  // 3.1 in the range 1 to 8
     EXPECT_FLOAT_EQ (pattern.getValue(), 2.0f / 7.0f);
-    m.up (5.5f + 0.3f * 109.0f);
+    m.up (at (5.5f + 0.3f * 109.0f));
     EXPECT_FLOAT_EQ (processor.getParameterSet().getParameter ("PatternNumber")->convertFrom0to1 (pattern.getValue()), 3.0f);
 }
 
@@ -271,37 +260,37 @@ TEST_F (SliderTest, UnboundOrThumbWideSlidersChangeNoParameter)
 
     Korvelin_Slider unbound (processor.getParameterSet(), "NoSuchParameter");
     unbound.setBounds (0, 0, 120, 20);
-    toolkit_test::Mouse m { unbound };
-    m.down (10.0f);
-    m.drag (50.0f);
-    m.drag (60.0f, shift);
-    m.up (70.0f);
-    m.wheel (0.5f);
-    m.down (70.0f, {}, 2);
-    m.up (70.0f);
-    toolkit_test::snapshot (unbound);
+    Mouse m { unbound, leftButton, 1 };
+    m.down (at (10.0f));
+    m.drag (at (50.0f));
+    m.drag (at (60.0f), shift);
+    m.up (at (70.0f));
+    m.wheel (at (10.0f), 0.5f);
+    m.down (at (70.0f), {}, 2);
+    m.up (at (70.0f));
+    snapshot (unbound);
 
     for (int i = 0; i < (int) before.size(); ++i)
         EXPECT_EQ (processor.getParameters()[i]->getValue(), before[(size_t) i]);
 
     // A slider no wider than its thumb has no travel: it pins its value to the minimum.
     slider.setBounds (0, 0, 11, 20);
-    mouse.down (8.0f);
-    mouse.drag (3.0f);
-    mouse.up (3.0f);
+    mouse.down (at (8.0f));
+    mouse.drag (at (3.0f));
+    mouse.up (at (3.0f));
     EXPECT_EQ (parameterValue(), 0.0f);
-    toolkit_test::snapshot (slider);
+    snapshot (slider);
 }
 
 TEST_F (SliderTest, EveryMouseHandlerTellsTheListeners)
 {
-    CountingListener listener;
+    ChangeCounter<Korvelin_Slider> listener;
     slider.addListener (&listener);
 
-    mouse.down (10.0f);
-    mouse.drag (20.0f);
-    mouse.up (20.0f);
-    mouse.wheel (0.1f);
+    mouse.down (at (10.0f));
+    mouse.drag (at (20.0f));
+    mouse.up (at (20.0f));
+    mouse.wheel (at (10.0f), 0.1f);
 
     EXPECT_EQ (listener.calls, 4);
     EXPECT_EQ (listener.last, &slider);
@@ -317,14 +306,14 @@ TEST_F (SliderTest, AListenerMayDeleteTheSlider)
     };
 
     Deleter deleter;
-    CountingListener later;
+    ChangeCounter<Korvelin_Slider> later;
     deleter.owned = std::make_unique<Korvelin_Slider> (processor.getParameterSet(), "FilterMix");
     deleter.owned->setBounds (0, 0, 120, 20);
     deleter.owned->addListener (&later);
     deleter.owned->addListener (&deleter);  // the list calls its latest listener first
     HostRecorder host (*processor.getParameterSet().getParameter ("FilterMix"));
 
-    deleter.owned->mouseWheelMove (toolkit_test::Mouse { *deleter.owned }.event (10.0f), juce::MouseWheelDetails { 0.0f, -0.4f, false, false, false });
+    deleter.owned->mouseWheelMove (Mouse { *deleter.owned }.event (at (10.0f)), juce::MouseWheelDetails { 0.0f, -0.4f, false, false, false });
 
     EXPECT_EQ (deleter.owned, nullptr);
     EXPECT_EQ (later.calls, 0);

@@ -1,0 +1,34 @@
+#include "KorvelinTemplateAudioProcessorEditor.h"
+
+#include "Colours.h"
+
+KorvelinTemplateAudioProcessorEditor::KorvelinTemplateAudioProcessorEditor (KorvelinTemplateAudioProcessor& processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      quindleProcessor (processorToUse),
+      info { this, 840, 426, 1.0f, 0.1f, 0.8f, 2.0f },
+      panel (processorToUse, info)
+{
+    panel.setBounds (0, 0, info.width, info.height);
+    addAndMakeVisible (panel);
+
+    const auto storedScale = (float) quindleProcessor.getPreferenceManager().getPreference ("EditorScale", 1.0);
+
+    // The window's only sizing step; afterwards the panel's scale buttons call the same function.
+    info.setScale (storedScale);
+}
+
+KorvelinTemplateAudioProcessorEditor::~KorvelinTemplateAudioProcessorEditor() = default;
+
+void KorvelinTemplateAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (korvelin::Colours::background);
+}
+
+void KorvelinTemplateAudioProcessorEditor::resized()
+{
+    panel.setTransform (juce::AffineTransform::scale (info.scale));
+}
+
+void KorvelinTemplateAudioProcessorEditor::parameterChanged (const juce::String&, float)
+{
+}

@@ -1,0 +1,36 @@
+#include "GateLagSmoother.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+void GateLagSmoother::prepare (float sampleRate) noexcept
+{
+    const auto samplePeriod = 1.0f / sampleRate;
+    omega = static_cast<float> (static_cast<double> (samplePeriod) * juce::MathConstants<double>::twoPi);
+}
+
+void GateLagSmoother::reset() noexcept
+{
+    resetIndex = 0;
+}
+
+void GateLagSmoother::process (float* signal, const float* lagSeconds, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = signal[i];
+
+        if (i == resetIndex)
+        {
+            stage1 = x;
+            stage2 = x;
+            resetIndex = noReset;
+        }
+
+        const auto a = 1.0f - std::exp (-omega / lagSeconds[i]);
+        stage1 = stage1 + (x - stage1) * a;
+        stage2 = stage2 + (stage1 - stage2) * a;
+        signal[i] = stage2;
+    }
+}

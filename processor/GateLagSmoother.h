@@ -1,0 +1,38 @@
+#pragma once
+
+/** The two-stage lag that lets one lane's gate open and close smoothly.
+
+    Two cascaded one-pole low-passes, each with its corner at 1 / lag Hz, smooth the lane's raw on/off
+    signal in place. The lag time comes per sample, so a change of the lag control glides as well.
+    After `reset` both stages jump to the first input of the next block, so a restarted transport
+    doesn't fade every band in.
+*/
+class GateLagSmoother
+{
+public:
+    /** Both stages at 0 and no jump pending: until the first reset the lag rises from silence. */
+    GateLagSmoother() = default;
+
+    /** Sets the angular step per sample for the sample rate; the stages keep their values. */
+    void prepare (float sampleRate) noexcept;
+
+    /** Makes both stages take the first input sample of the next block that has samples. */
+    void reset() noexcept;
+
+    /** Lags numSamples samples of signal in place; lagSeconds gives the lag time of every sample. */
+    void process (float* signal, const float* lagSeconds, int numSamples) noexcept;
+
+    /** The output of the second stage, that is the last value written. */
+    float getOutput() const noexcept { return stage2; }
+
+    /** 2 pi / sample rate, as set by `prepare`. */
+    float getOmega() const noexcept { return omega; }
+
+private:
+    static constexpr int noReset = -1;
+
+    float omega = 0.0f;
+    float stage1 = 0.0f;
+    float stage2 = 0.0f;
+    int resetIndex = noReset;
+};

@@ -1,0 +1,40 @@
+#include "ParameterSmoother.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+void ParameterSmoother::prepare (float sampleRate) noexcept
+{
+    // A one-pole low-pass at 4 Hz: 2 pi / (fs / 4).
+    const auto quarterRate = 0.25f * sampleRate;
+    coeff = static_cast<float> (1.0 - std::exp (-juce::MathConstants<double>::twoPi / static_cast<double> (quarterRate)));
+}
+
+void ParameterSmoother::reset() noexcept
+{
+    state = 0;
+}
+
+void ParameterSmoother::process (float target, float* output, int numSamples) noexcept
+{
+    if (state != gliding)
+    {
+        state = gliding;
+        current = target;
+    }
+
+    if (target == current)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            output[i] = target;
+
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        current = (target - current) * coeff + current;
+        output[i] = current;
+    }
+}
