@@ -36,11 +36,6 @@ void place (juce::Component& panel, juce::Component& c, juce::Rectangle<int> bou
     panel.addAndMakeVisible (c);
 }
 
-const juce::StringArray kBandLevelIds { kParameter_Band1Level, kParameter_Band2Level,
-                                        kParameter_Band3Level, kParameter_Band4Level,
-                                        kParameter_Band5Level, kParameter_Band6Level,
-                                        kParameter_Band7Level, kParameter_Band8Level };
-
 const juce::String kEditorScaleKey { "EditorScale" };
 } // namespace
 
@@ -52,7 +47,7 @@ Korvelin_Editor::Korvelin_Editor (KorvelinTemplateAudioProcessor& processorToUse
       title ({}, {}),
       presetController (*this, processorToUse.getPresetManager(), infoToUse.width),
       canvas (parameterSet, kParameter_PatternNumber, kParameter_SequencerRateD),
-      frequencyDisplay (parameterSet, kParameter_FilterFrequency, kBandLevelIds),
+      frequencyDisplay (parameterSet, kParameter_FilterFrequency, kBandLevelParameters),
       patternSelector (parameterSet, kParameter_PatternNumber),
       menu (parameterSet, kParameter_PatternNumber),
       rateSelector (parameterSet, kParameter_SequencerRateN, kParameter_SequencerRateD),

@@ -50,11 +50,8 @@ void KorvelinTemplateAudioProcessor::addParameters()
     add (createContinuousParameter (kParameter_FilterLevel, "Filter Level", { 0.0f, 200.0f }, 100.0f, Percent, Linear));
     add (createContinuousParameter (kParameter_FilterMix, "Filter Mix", { 0.0f, 100.0f }, 100.0f, Percent, Linear));
 
-    const juce::String bandIdentifiers[] = { kParameter_Band1Level, kParameter_Band2Level, kParameter_Band3Level, kParameter_Band4Level,
-                                             kParameter_Band5Level, kParameter_Band6Level, kParameter_Band7Level, kParameter_Band8Level };
-
     for (int band = 0; band < 8; ++band)
-        add (createContinuousParameter (bandIdentifiers[band], "Band " + juce::String (band + 1) + " Level", { 0.0f, 200.0f }, 100.0f, Percent, Linear));
+        add (createContinuousParameter (kBandLevelParameters[band], "Band " + juce::String (band + 1) + " Level", { 0.0f, 200.0f }, 100.0f, Percent, Linear));
 }
 
 const juce::String KorvelinTemplateAudioProcessor::getName() const

@@ -19,11 +19,6 @@ constexpr float kHighestFilterFrequencyShare = 0.45f;
     as a burst tens of decibels above the input. */
 constexpr float kLowestCrossoverFactor = 0.5f;
 
-const juce::String* const kBandLevelIdentifiers[] = { &kParameter_Band1Level, &kParameter_Band2Level,
-                                                      &kParameter_Band3Level, &kParameter_Band4Level,
-                                                      &kParameter_Band5Level, &kParameter_Band6Level,
-                                                      &kParameter_Band7Level, &kParameter_Band8Level };
-
 void fill (float* destination, float value, int numSamples) noexcept
 {
     std::fill (destination, destination + numSamples, value);
@@ -226,7 +221,7 @@ KorvelinTemplateAudioProcessor::BlockParameters KorvelinTemplateAudioProcessor::
     settings.smootherTargets[6] = value (kParameter_FilterMix) * 0.01f;
 
     for (int band = 0; band < 8; ++band)
-        bandLevel[band] = value (*kBandLevelIdentifiers[band]) * 0.01f;
+        bandLevel[band] = value (kBandLevelParameters[band]) * 0.01f;
 
     return settings;
 }

@@ -34,6 +34,11 @@ const juce::String kParameter_Band6Level = "Band6Level";
 const juce::String kParameter_Band7Level = "Band7Level";
 const juce::String kParameter_Band8Level = "Band8Level";
 
+/** The eight band levels in band order, lowest band first. */
+const juce::StringArray kBandLevelParameters { kParameter_Band1Level, kParameter_Band2Level, kParameter_Band3Level,
+                                               kParameter_Band4Level, kParameter_Band5Level, kParameter_Band6Level,
+                                               kParameter_Band7Level, kParameter_Band8Level };
+
 // The preset root is the one text that differs between the Linux and the Windows build.
 const juce::String kLinuxPresetRoot = "~/.local/share/";
 const juce::String kWindowsPresetRoot = "C:/Program Files/Common Files/";
