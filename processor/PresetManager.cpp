@@ -13,7 +13,6 @@ namespace
     const juce::Identifier kPresetPathAttribute { "presetPath" };
     const juce::Identifier kProductAttribute { "product" };
     const juce::Identifier kVersionAttribute { "version" };
-    const juce::String kSequencerTag { "Sequencer" };
 
     // The framework's layout of one parameter in the parameter tree.
     const juce::Identifier kParameterType { "PARAM" };
@@ -237,7 +236,7 @@ void PresetManager::readPatterns (const juce::XmlElement& root)
     if (patternStore == nullptr)
         return;
 
-    if (auto* sequencer = state::findChildWithTag (root, kSequencerTag))
+    if (auto* sequencer = state::findChildWithTag (root, state::kSequencerTag))
         state::readSequencerXml (*sequencer, patternStore);
 }
 

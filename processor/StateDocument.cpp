@@ -10,7 +10,6 @@ namespace korvelin::state
 {
 namespace
 {
-    const juce::Identifier kSequencerTag { "Sequencer" };
     const juce::Identifier kPatternTag { "Pattern" };
     const juce::Identifier kLaneTag { "LANE" };
     const juce::Identifier kStepTag { "STEP" };

@@ -15,6 +15,9 @@
 */
 namespace korvelin::state
 {
+/** The tag of the element that holds the pattern store. */
+const juce::String kSequencerTag { "Sequencer" };
+
 /** The first child element whose tag is exactly the given one; XML names are case-sensitive. */
 const juce::XmlElement* findChildWithTag (const juce::XmlElement& parent, juce::StringRef tag);
 
