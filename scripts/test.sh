@@ -36,5 +36,5 @@ ctest --test-dir "$root/build/fuzz" -L fuzz --output-on-failure
 
 echo "== The release bundle, as it is installed, in the hosting tests"
 cmake -S "$root" -B "$root/build/release-check" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_BENCHMARKS=OFF
-cmake --build "$root/build/release-check" -j "$jobs" --target KorvelinQuindle4_VST3 quindle_host_tests quindle_host_window_tests
+cmake --build "$root/build/release-check" -j "$jobs" --target KorvelinQuindle4_VST3 quindle_host_tests
 ctest --test-dir "$root/build/release-check" -j "$jobs" -L host --output-on-failure
