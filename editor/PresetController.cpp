@@ -13,20 +13,6 @@ constexpr int kPreviousShape = 2;
 constexpr int kNextShape = 3;
 constexpr int kSaveShape = 4;
 constexpr int kLoadShape = 5;
-
-/** The file a preset path names. A path that is not absolute here (one stored by the Windows build,
-    say) is taken relative to the working directory, as the preset manager takes it.
-*/
-juce::File presetFileFor (const juce::String& path)
-{
-    if (path.isEmpty())
-        return {};
-
-    if (juce::File::isAbsolutePath (path))
-        return juce::File (path);
-
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
 } // namespace
 
 PresetController::PresetController (juce::Component& panelToUse, PresetManager& manager, int width)
@@ -101,7 +87,7 @@ void PresetController::changeListenerCallback (juce::ChangeBroadcaster*)
 void PresetController::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isCtrlDown())
-        presetFileFor (presetManager.getCurrentPresetPath()).revealToUser();
+        PresetManager::fileForPath (presetManager.getCurrentPresetPath()).revealToUser();
     else if (event.mods.isAltDown())
         openLoadPresetDialog (false);
     else
@@ -129,13 +115,13 @@ void PresetController::launch (const juce::String& title, const juce::File& star
 
 juce::File PresetController::getSaveDialogStart() const
 {
-    return presetFileFor (userFolderPathFor (presetManager.getCurrentPresetPath(), kPresetFolderSeparator));
+    return PresetManager::fileForPath (userFolderPathFor (presetManager.getCurrentPresetPath(), kPresetFolderSeparator));
 }
 
 juce::File PresetController::getLoadDialogStart (bool startAtCurrentPreset) const
 {
     if (startAtCurrentPreset)
-        return presetFileFor (presetManager.getCurrentPresetPath());
+        return PresetManager::fileForPath (presetManager.getCurrentPresetPath());
 
     return juce::File (kProductPresetPath);
 }

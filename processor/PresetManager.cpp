@@ -19,20 +19,6 @@ namespace
     const juce::Identifier kParameterIdProperty { "id" };
     const juce::Identifier kParameterValueProperty { "value" };
 
-    /** The file a stored path names. A path that is not absolute here (one saved by the Windows build,
-        say) is taken relative to the working directory, as the framework itself would take it.
-    */
-    juce::File fileForPath (const juce::String& path)
-    {
-        if (path.isEmpty())
-            return {};
-
-        if (juce::File::isAbsolutePath (path))
-            return juce::File (path);
-
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-
     void showWithNativeMessageBox (const juce::MessageBoxOptions& options)
     {
         juce::NativeMessageBox::showAsync (options, static_cast<juce::ModalComponentManager::Callback*> (nullptr));
@@ -57,6 +43,17 @@ void PresetManager::setCurrentPresetPath (const juce::String& path)
 {
     currentPresetPath = path;
     sendChangeMessage();
+}
+
+juce::File PresetManager::fileForPath (const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
 juce::String PresetManager::getCurrentPresetName() const

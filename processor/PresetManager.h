@@ -38,6 +38,12 @@ public:
     /** The current preset's file name without its extension, as the preset bar shows it. */
     juce::String getCurrentPresetName() const;
 
+    /** The file a stored preset path names. A path that is not absolute here (one saved by the Windows
+        build, say) is taken relative to the working directory, as the framework itself would take it;
+        an empty path names no file.
+    */
+    static juce::File fileForPath (const juce::String& path);
+
     /** The preset files in the current preset's folder, in the order the file system gives them. */
     juce::Array<juce::File> getPresetList() const;
 
