@@ -1,10 +1,16 @@
 #include "Korvelin_EditorInfo.h"
 
+#include <cmath>
+
 namespace korvelin
 {
 void Korvelin_EditorInfo::setScale (float newScale)
 {
-    if (newScale < minScale)
+    // A settings file edited by hand or written by a broken build may hold "nan" or "inf": the window
+    // then opens at its design size, where the scale buttons are in reach.
+    if (! std::isfinite (newScale))
+        scale = 1.0f;
+    else if (newScale < minScale)
         scale = minScale;
     else if (maxScale < newScale)
         scale = maxScale;

@@ -12,7 +12,7 @@ namespace korvelin
 */
 struct Korvelin_EditorInfo
 {
-    /** Clamps the scale to minScale to maxScale, stores it and resizes the editor window to the scaled
+    /** Clamps the scale to minScale to maxScale (a scale that is not a finite number becomes 1.0), stores it and resizes the editor window to the scaled
         design size at its current position. The window is hidden while it changes size.
     */
     void setScale (float newScale);

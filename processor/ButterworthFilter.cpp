@@ -1,5 +1,7 @@
 #include "ButterworthFilter.h"
 
+#include <cmath>
+
 void ButterworthFilter::prepare (float sampleRate) noexcept
 {
     freqScale = static_cast<float> (3.14159265358979323846 / static_cast<double> (sampleRate));
@@ -9,6 +11,20 @@ void ButterworthFilter::reset() noexcept
 {
     left = {};
     right = {};
+}
+
+void ButterworthFilter::clearNonFiniteState() noexcept
+{
+    const auto isFinite = [] (const ChannelState& state)
+    {
+        return std::isfinite (state.w) && std::isfinite (state.w1) && std::isfinite (state.w2);
+    };
+
+    if (! isFinite (left))
+        left = {};
+
+    if (! isFinite (right))
+        right = {};
 }
 
 void ButterworthFilter::setupLowPass (float frequency) noexcept

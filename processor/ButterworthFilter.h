@@ -41,6 +41,10 @@ public:
     void processBlock (float* inputLeft, float* inputRight, float* outputLeft, float* outputRight,
                        int numSamples) noexcept;
 
+    /** Zeroes a channel whose recurrence has left the finite numbers (an overflowing input drives it to
+        infinity, and from there it never comes back); a finite state stays exactly as it is. */
+    void clearNonFiniteState() noexcept;
+
     /** The recurrence values of one channel: the newest and the two before it. */
     struct ChannelState
     {

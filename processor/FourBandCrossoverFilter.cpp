@@ -30,6 +30,12 @@ void FourBandCrossoverFilter::reset() noexcept
         filter.reset();
 }
 
+void FourBandCrossoverFilter::clearNonFiniteState() noexcept
+{
+    for (auto& filter : filters)
+        filter.clearNonFiniteState();
+}
+
 void FourBandCrossoverFilter::processBlock (float* inputLeft, float* inputRight,
                                             float* band1Left, float* band1Right,
                                             float* band2Left, float* band2Right,

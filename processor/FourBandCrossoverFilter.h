@@ -25,6 +25,9 @@ public:
     /** Resets the nine filters. */
     void reset() noexcept;
 
+    /** Zeroes every section channel whose state is no longer finite; finite states stay. */
+    void clearNonFiniteState() noexcept;
+
     /** Splits the input into four bands, band 1 the lowest. Stereo only when inputRight and all four band
         right pointers are non-null; otherwise only the left channel is processed. The input buffers must
         not be any of the band buffers. */

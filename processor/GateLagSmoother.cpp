@@ -15,6 +15,16 @@ void GateLagSmoother::reset() noexcept
     resetIndex = 0;
 }
 
+void GateLagSmoother::clearNonFiniteState() noexcept
+{
+    if (! (std::isfinite (stage1) && std::isfinite (stage2)))
+    {
+        stage1 = 0.0f;
+        stage2 = 0.0f;
+        reset();
+    }
+}
+
 void GateLagSmoother::process (float* signal, const float* lagSeconds, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)

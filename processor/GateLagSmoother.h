@@ -19,6 +19,10 @@ public:
     /** Makes both stages take the first input sample of the next block that has samples. */
     void reset() noexcept;
 
+    /** A lag whose stages are no longer finite jumps to its input at the next block, as after `reset`;
+        finite stages stay exactly as they are. */
+    void clearNonFiniteState() noexcept;
+
     /** Lags numSamples samples of signal in place; lagSeconds gives the lag time of every sample. */
     void process (float* signal, const float* lagSeconds, int numSamples) noexcept;
 

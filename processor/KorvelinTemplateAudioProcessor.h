@@ -110,14 +110,14 @@ private:
 
     // The signal path of one block, in the order processBlock runs it.
     void processSegment (float* const* channels, ChannelUse use, int start, int numSamples,
-                         const HostPosition& host, const BlockParameters& settings) noexcept;
+                         const HostPosition& host, const BlockParameters& settings, bool isFirstPiece) noexcept;
     HostPosition readHostPosition() const noexcept;
     BlockParameters readParameters() noexcept;
     void passThroughUnprepared (juce::AudioBuffer<float>& buffer, ChannelUse use) noexcept;
     void copyInput (float* const* channels, ChannelUse use, int start, int numSamples) noexcept;
     void clearBandFiltersOnTypeChange (int filterType) noexcept;
     void runSmoothers (const BlockParameters& settings, int numSamples) noexcept;
-    void runStepClock (const HostPosition& host, const BlockParameters& settings, int numSamples) noexcept;
+    void runStepClock (const HostPosition& host, const BlockParameters& settings, int numSamples, bool publishStep) noexcept;
     void clearWetSums (int numSamples) noexcept;
     void computeLaneGates (const BlockParameters& settings, int numSamples) noexcept;
     void setupCrossovers() noexcept;
@@ -128,6 +128,7 @@ private:
     void gateAndSumBands (bool stereo, int numSamples) noexcept;
     void mixOutput (bool stereo, int numSamples) noexcept;
     void writeOutput (float* const* channels, bool stereo, int start, int numSamples) const noexcept;
+    void clearNonFiniteState() noexcept;
 
     void allocateWorkBuffers (int numSamples);
     void releaseWorkBuffers() noexcept;

@@ -5,7 +5,7 @@
 using namespace korvelin;
 
 void KorvelinTemplateAudioProcessor::runStepClock (const HostPosition& host, const BlockParameters& settings,
-                                                   int numSamples) noexcept
+                                                   int numSamples, bool publishStep) noexcept
 {
     const auto storedLength = patternStore[pattern::lengthIndex (settings.pattern)].load();
     stepClock.setupBlock (storedLength, settings.rateRatio, tempo.load(), settings.swing);
@@ -31,8 +31,9 @@ void KorvelinTemplateAudioProcessor::runStepClock (const HostPosition& host, con
 
     stepClock.process (stepBuffer, positionBuffer, numSamples);
 
-    // The editor's playhead shows the step the block started on.
-    if (numSamples > 0)
+    // The editor's playhead shows the step the host's block started on, also when the block runs as
+    // pieces.
+    if (publishStep && numSamples > 0)
         currentStep.exchange (stepBuffer[0]);
 }
 

@@ -28,6 +28,15 @@ void copy (float* destination, const float* source, int numSamples) noexcept
 {
     std::copy (source, source + numSamples, destination);
 }
+
+/** Copies audio that may carry NaN or infinity (from an upstream plug-in, a broken file): such a
+    sample is silence here. Inside the filters it would stay for good; at the output a host's mixer
+    would spread it to the whole bus. Finite samples are copied as they are. */
+void copyFinite (float* destination, const float* source, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        destination[i] = std::isfinite (source[i]) ? source[i] : 0.0f;
+}
 } // namespace
 
 //==============================================================================
@@ -103,14 +112,16 @@ void KorvelinTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     {
         const auto pieceLength = juce::jmin (preparedBlockSize, numSamples - start);
         processSegment (channels, use, start, pieceLength,
-                        host.advancedBy (start, static_cast<double> (stepClock.getSampleRate())), settings);
+                        host.advancedBy (start, static_cast<double> (stepClock.getSampleRate())), settings,
+                        start == 0);
         start += pieceLength;
     }
     while (start < numSamples);
 }
 
 void KorvelinTemplateAudioProcessor::processSegment (float* const* channels, ChannelUse use, int start, int numSamples,
-                                                     const HostPosition& host, const BlockParameters& settings) noexcept
+                                                     const HostPosition& host, const BlockParameters& settings,
+                                                     bool isFirstPiece) noexcept
 {
     const auto stereo = use.isStereo();
 
@@ -118,7 +129,7 @@ void KorvelinTemplateAudioProcessor::processSegment (float* const* channels, Cha
     tempo.store (static_cast<float> (host.bpm));
     clearBandFiltersOnTypeChange (settings.filterType);
     runSmoothers (settings, numSamples);
-    runStepClock (host, settings, numSamples);
+    runStepClock (host, settings, numSamples, isFirstPiece);
     clearWetSums (numSamples);
     computeLaneGates (settings, numSamples);
 
@@ -138,6 +149,7 @@ void KorvelinTemplateAudioProcessor::processSegment (float* const* channels, Cha
     gateAndSumBands (stereo, numSamples);
     mixOutput (stereo, numSamples);
     writeOutput (channels, stereo, start, numSamples);
+    clearNonFiniteState();
 }
 
 //==============================================================================
@@ -190,9 +202,12 @@ KorvelinTemplateAudioProcessor::HostPosition KorvelinTemplateAudioProcessor::rea
 
 KorvelinTemplateAudioProcessor::BlockParameters KorvelinTemplateAudioProcessor::readParameters() noexcept
 {
+    // A broken automation point or host can hand over NaN: it reads as the start of the parameter's
+    // range, so that no smoother or filter ever takes it in.
     const auto value = [this] (const juce::String& identifier)
     {
-        return parameters.getRawParameterValue (identifier)->load();
+        const auto plain = parameters.getRawParameterValue (identifier)->load();
+        return std::isfinite (plain) ? plain : parameters.getParameter (identifier)->getNormalisableRange().start;
     };
 
     // A restored state can carry any number: whatever indexes something is held to its range.
@@ -236,11 +251,11 @@ void KorvelinTemplateAudioProcessor::passThroughUnprepared (juce::AudioBuffer<fl
 
 void KorvelinTemplateAudioProcessor::copyInput (float* const* channels, ChannelUse use, int start, int numSamples) noexcept
 {
-    copy (dryLeft, channels[0] + start, numSamples);
+    copyFinite (dryLeft, channels[0] + start, numSamples);
 
     // A mono input feeds both sides of a stereo output.
     if (use.inputs > 1)
-        copy (dryRight, channels[1] + start, numSamples);
+        copyFinite (dryRight, channels[1] + start, numSamples);
     else if (use.outputs > 1)
         copy (dryRight, dryLeft, numSamples);
 }
@@ -411,10 +426,31 @@ void KorvelinTemplateAudioProcessor::mixOutput (bool stereo, int numSamples) noe
 
 void KorvelinTemplateAudioProcessor::writeOutput (float* const* channels, bool stereo, int start, int numSamples) const noexcept
 {
-    copy (channels[0] + start, outLeft, numSamples);
+    // A finite input so large that it overflows a filter (3e38, say) gives infinities for the rest of
+    // its block; the host hears them as silence, and the states are cleared after the block.
+    copyFinite (channels[0] + start, outLeft, numSamples);
 
     if (stereo)
-        copy (channels[1] + start, outRight, numSamples);
+        copyFinite (channels[1] + start, outRight, numSamples);
+}
+
+void KorvelinTemplateAudioProcessor::clearNonFiniteState() noexcept
+{
+    // Only an overflow puts a non-finite value into a state once the input is finite; what the block
+    // has driven to infinity starts over from silence in the next block.
+    lowSplit.clearNonFiniteState();
+    highSplit.clearNonFiniteState();
+    lowBands.clearNonFiniteState();
+    highBands.clearNonFiniteState();
+
+    for (auto& filter : bandFilters)
+        filter.clearNonFiniteState();
+
+    for (auto& lag : gateLags)
+        lag.clearNonFiniteState();
+
+    for (auto& smoother : smoothers)
+        smoother.clearNonFiniteState();
 }
 
 //==============================================================================

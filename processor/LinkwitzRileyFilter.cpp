@@ -64,6 +64,14 @@ void LinkwitzRileyFilter::reset() noexcept
     highPass2.reset();
 }
 
+void LinkwitzRileyFilter::clearNonFiniteState() noexcept
+{
+    lowPass1.clearNonFiniteState();
+    lowPass2.clearNonFiniteState();
+    highPass1.clearNonFiniteState();
+    highPass2.clearNonFiniteState();
+}
+
 void LinkwitzRileyFilter::processBlock (float* inputLeft, float* inputRight, float* outputLeft,
                                         float* outputRight, int numSamples) noexcept
 {

@@ -39,6 +39,9 @@ public:
     /** Zeroes the state of the four sections; coefficients, mode and buffers stay. */
     void reset() noexcept;
 
+    /** Zeroes every section channel whose state is no longer finite; finite states stay. */
+    void clearNonFiniteState() noexcept;
+
     /** Filters numSamples samples by the mode; any mode outside 0 to 2 writes nothing. Stereo only when
         both right pointers are non-null. Input and output may be the same buffer in every mode. */
     void processBlock (float* inputLeft, float* inputRight, float* outputLeft, float* outputRight,

@@ -7,6 +7,13 @@ namespace korvelin
 {
 namespace
 {
+    /** A host can send NaN (a broken automation point): it counts as 0, the start of the range, in
+        both directions, so that a parameter never holds it. Every other value passes unchanged. */
+    float numberOrZero (float x)
+    {
+        return std::isnan (x) ? 0.0f : x;
+    }
+
     float clampUnit (float x)
     {
         return std::min (std::max (x, 0.0f), 1.0f);
@@ -15,7 +22,7 @@ namespace
     /** The plain value limited to the range and normalised linearly: where every unmap starts. */
     float linearUnit (float start, float end, float value)
     {
-        if (value < start)
+        if (std::isnan (value) || value < start)
             return 0.0f;
 
         return (std::min (value, end) - start) / (end - start);
@@ -36,6 +43,7 @@ namespace
 
 float korvelinLinearMapFunction (float start, float end, float normalised)
 {
+    normalised = numberOrZero (normalised);
     return start + clampUnit (normalised) * (end - start);
 }
 
@@ -46,6 +54,7 @@ float korvelinLinearUnMapFunction (float start, float end, float value)
 
 float korvelinQuadraticMapFunction (float start, float end, float normalised)
 {
+    normalised = numberOrZero (normalised);
     return start + std::min (normalised * normalised, 1.0f) * (end - start);
 }
 
@@ -56,6 +65,7 @@ float korvelinQuadraticUnMapFunction (float start, float end, float value)
 
 float korvelinBipolarQuadraticMapFunction (float start, float end, float normalised)
 {
+    normalised = numberOrZero (normalised);
     const auto t = 2.0f * normalised - 1.0f;
     return bipolarMap (start, end, normalised, t * t);
 }
@@ -68,6 +78,7 @@ float korvelinBipolarQuadraticUnMapFunction (float start, float end, float value
 
 float korvelinCubicMapFunction (float start, float end, float normalised)
 {
+    normalised = numberOrZero (normalised);
     return start + clampUnit (normalised * normalised * normalised) * (end - start);
 }
 
@@ -78,6 +89,7 @@ float korvelinCubicUnMapFunction (float start, float end, float value)
 
 float korvelinBipolarCubicMapFunction (float start, float end, float normalised)
 {
+    normalised = numberOrZero (normalised);
     const auto t = 2.0f * normalised - 1.0f;
     return bipolarMap (start, end, normalised, std::abs (t) * t * t);
 }

@@ -16,6 +16,15 @@ void ParameterSmoother::reset() noexcept
     state = 0;
 }
 
+void ParameterSmoother::clearNonFiniteState() noexcept
+{
+    if (! std::isfinite (current))
+    {
+        current = 0.0f;
+        reset();
+    }
+}
+
 void ParameterSmoother::process (float target, float* output, int numSamples) noexcept
 {
     if (state != gliding)

@@ -22,6 +22,10 @@ public:
         when numSamples is 0. */
     void process (float target, float* output, int numSamples) noexcept;
 
+    /** A smoothed value that is no longer finite jumps to the next block's target, as after `reset`;
+        a finite value glides on exactly as it was. */
+    void clearNonFiniteState() noexcept;
+
     /** The value of the last sample written. */
     float getCurrentValue() const noexcept { return current; }
 

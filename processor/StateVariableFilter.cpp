@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 void StateVariableFilter::prepare (float sampleRate) noexcept
 {
     freqScale = static_cast<float> ((1.0 / static_cast<double> (sampleRate)) * (juce::MathConstants<double>::pi / 4.0));
@@ -11,6 +13,28 @@ void StateVariableFilter::reset() noexcept
 {
     for (int channel = 0; channel < 2; ++channel)
     {
+        for (int stage = 0; stage < maxStages; ++stage)
+        {
+            low[channel][stage] = 0.0f;
+            high[channel][stage] = 0.0f;
+            band[channel][stage] = 0.0f;
+        }
+    }
+}
+
+void StateVariableFilter::clearNonFiniteState() noexcept
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        auto finite = true;
+
+        for (int stage = 0; stage < maxStages; ++stage)
+            finite = finite && std::isfinite (low[channel][stage]) && std::isfinite (high[channel][stage])
+                  && std::isfinite (band[channel][stage]);
+
+        if (finite)
+            continue;
+
         for (int stage = 0; stage < maxStages; ++stage)
         {
             low[channel][stage] = 0.0f;

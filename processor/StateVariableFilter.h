@@ -24,6 +24,10 @@ public:
     /** Zeroes the integrators of both channels and all stages. */
     void reset() noexcept;
 
+    /** Zeroes the integrators of a channel of which any is no longer finite (an overflowing input
+        drives them to infinity for good); finite states stay exactly as they are. */
+    void clearNonFiniteState() noexcept;
+
     /** Filters left, and right when it is non-null, in place through `stages` stages (1 to 8).
         cutoff (in Hz) and resonance (0 to 1) give one value per sample; both channels share them. */
     void processBlock (float* left, float* right, const float* cutoff, const float* resonance,

@@ -130,21 +130,25 @@ namespace
         return true;
     }
 
-    /** The characters the framework's parser allows in tag and attribute names. */
+    /** The characters the framework's parser takes into tag and attribute names. */
     bool isNameCharacter (juce::juce_wchar c) noexcept
     {
         return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
-    bool skipName (CharPointer& p)
+    /** Moves p past a tag or attribute name and returns it, or returns an empty string when the
+        name there breaks XML's naming rule: the parser takes any run of name characters ("1x" too),
+        but the element or attribute it then builds asserts on such a name.
+    */
+    juce::String readName (CharPointer& p)
     {
-        if (! isNameCharacter (*p))
-            return false;
+        const auto start = p;
 
         while (isNameCharacter (*p))
             ++p;
 
-        return true;
+        const juce::String name (start, p);
+        return juce::XmlElement::isValidXmlName (name) ? name : juce::String();
     }
 
     /** Moves p (just after the '<') past a start tag of the plain form: a name, then name="value"
@@ -153,7 +157,7 @@ namespace
     */
     bool skipStartTag (CharPointer& p, bool& isEmptyElement)
     {
-        if (! skipName (p))
+        if (readName (p).isEmpty())
             return false;
 
         for (;;)
@@ -174,7 +178,9 @@ namespace
                 return true;
             }
 
-            if (! skipName (p))
+            // The framework's value tree reads an attribute "base64:x" as binary data named x, and
+            // asserts on the empty name that this one would leave.
+            if (const auto attribute = readName (p); attribute.isEmpty() || attribute == "base64:")
                 return false;
 
             p.incrementToEndOfWhitespace();
@@ -192,8 +198,9 @@ namespace
 
     /** True when the text is a document of the plain form the plug-in and the framework write, which
         the framework's parser reads without resolving anything outside it, without recursing deeper
-        than the nesting limit and without looping forever. Text after the root element is not read by
-        the parser and is not looked at here either.
+        than the nesting limit and without looping forever, and which the state reader takes without
+        tripping the framework's checks. Text after the root element is not read by the parser and is
+        not looked at here either.
     */
     bool isSafeToParse (const juce::String& text)
     {
@@ -202,9 +209,12 @@ namespace
 
         while (*p != 0)
         {
+            // Inside the root element only whitespace may stand between elements: the plug-in's
+            // documents hold no text, and the framework's value tree, which the parameters are read
+            // into, asserts on any. The parser drops whitespace, such as a preset file's indentation.
             if (*p == '&')
             {
-                if (! skipCharacterReference (p))
+                if (depth > 0 || ! skipCharacterReference (p))
                     return false;
 
                 continue;
@@ -212,6 +222,9 @@ namespace
 
             if (*p != '<')
             {
+                if (depth > 0 && ! p.isWhitespace())
+                    return false;
+
                 ++p;
                 continue;
             }
@@ -223,16 +236,9 @@ namespace
                 if (! skipPast (p, "-->"))
                     return false;
             }
-            else if (startsWith (p, "<![CDATA[") && depth > 0)
-            {
-                p += 9;
-
-                if (! skipPast (p, "]]>"))
-                    return false;
-            }
             else if (p[1] == '!')
             {
-                return false; // a document type or other markup declaration
+                return false; // a document type or other markup declaration, or a CDATA section of text
             }
             else if (p[1] == '?')
             {

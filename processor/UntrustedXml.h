@@ -13,15 +13,19 @@ constexpr int kMaxUntrustedXmlNesting = 64;
 
     Only documents of the plain form that the plug-in and the framework write reach the framework's
     parser: an optional XML declaration, comments, processing instructions before the root element,
-    elements with name="value" attributes, text with the predefined and numeric character references,
-    and CDATA sections, nested at most kMaxUntrustedXmlNesting deep. On anything else the parser can
-    follow a document type declaration (which may name other files to read, or entities that expand
-    into themselves until the stack runs out), recurse once per nesting level, loop forever on a
-    processing instruction followed by text (also reached through a malformed tag, whose rest it reads
-    as text) or step past the end of the text on a multi-byte character cut short, so a crafted
-    document could read unrelated files, hang or crash the host. Bytes that are not valid UTF-8 are
-    read as Latin-1 characters first; any other text is refused exactly as text that is not XML: the
-    result is null. Text after the root element is ignored, as the parser ignores it.
+    and elements with name="value" attributes (values with the predefined and numeric character
+    references), with nothing but whitespace between them, nested at most kMaxUntrustedXmlNesting
+    deep. On anything else the parser can follow a document type declaration (which may name other
+    files to read, or entities that expand into themselves until the stack runs out), recurse once per
+    nesting level, loop forever on a processing instruction followed by text (also reached through a
+    malformed tag, whose rest it reads as text) or step past the end of the text on a multi-byte
+    character cut short, so a crafted document could read unrelated files, hang or crash the host.
+    A Debug build of the framework also stops at an assertion on a name that breaks XML's naming rule
+    (one that starts with a digit, say), on an attribute named "base64:" and on text, where the state
+    reader reads the document into a value tree; so names must follow the rule, that attribute name is
+    refused and no element may hold text. Bytes that are not valid UTF-8 are read as Latin-1
+    characters first; any other text is refused exactly as text that is not XML: the result is null.
+    Text after the root element is ignored, as the parser ignores it.
 */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
 

@@ -3,6 +3,8 @@
 #include "Colours.h"
 #include "Korvelin_Canvas.h"
 
+#include <limits>
+#include <optional>
 #include <thread>
 
 namespace
@@ -25,26 +27,30 @@ TEST_F (EditorWindow, OpensAtTheStoredScaleWithinItsLimits)
 {
     struct Case
     {
-        double stored; // negative: nothing stored
+        std::optional<double> stored; // none: nothing stored
         float scale;
         int width, height;
     };
 
+    // A settings file can hold anything; what is not a number at all opens the window at its design size.
     const Case cases[] = {
-        { -1.0, 1.0f, 840, 426 },
+        { std::nullopt, 1.0f, 840, 426 },
         { 1.5, 1.5f, 1260, 639 },
         { 3.0, 2.0f, 1680, 852 },
         { 0.5, 0.8f, 672, 340 },
         { 1.1, 1.1f, 924, 468 },
         { 2.0, 2.0f, 1680, 852 },
+        { std::numeric_limits<double>::quiet_NaN(), 1.0f, 840, 426 },
+        { std::numeric_limits<double>::infinity(), 1.0f, 840, 426 },
+        { -std::numeric_limits<double>::infinity(), 1.0f, 840, 426 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.stored);
+        SCOPED_TRACE (c.stored.value_or (-1.0));
 
-        if (c.stored >= 0.0)
-            processor.getPreferenceManager().setPreference ("EditorScale", c.stored);
+        if (c.stored.has_value())
+            processor.getPreferenceManager().setPreference ("EditorScale", *c.stored);
 
         auto& window = openEditor();
         EXPECT_EQ (window.getEditorInfo().scale, c.scale);

@@ -13,11 +13,11 @@ rm -rf "$work"
 mkdir -p "$work/corpus" "$work/findings"
 cp "$seeds"/* "$work/corpus/"
 
-# Debug builds of the framework print an assertion line for some odd inputs; they are not findings.
+# The fuzz build aborts on a framework assertion, so an input that reaches one is a crash like any other.
 "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
           -artifact_prefix="$work/findings/" "$work/corpus" > "$work/fuzz.log" 2>&1
 status=$?
 
-grep -v "JUCE Assertion failure" "$work/fuzz.log" | tail -n 200
+tail -n 200 "$work/fuzz.log"
 echo "full log: $work/fuzz.log"
 exit $status

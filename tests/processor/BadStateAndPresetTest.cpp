@@ -105,6 +105,22 @@ juce::MemoryBlock containerOf (const juce::String& text)
     return containerOf (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
+/** The good bytes with a piece of the document's text replaced; a host-state block is packed again
+    around the new text, so that only the text differs.
+*/
+BytesEdit withTextReplaced (const char* from, const char* to)
+{
+    return [from, to] (const juce::MemoryBlock& good)
+    {
+        const auto isContainer = juce::ByteOrder::littleEndianInt (good.getData()) == 0x21324356;
+        const auto text = isContainer ? juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int) good.getSize() - 9)
+                                      : good.toString();
+        const auto edited = text.replace (from, to);
+        EXPECT_NE (edited, text) << "the good document holds no " << from;
+        return isContainer ? containerOf (edited) : juce::MemoryBlock (edited.toRawUTF8(), edited.getNumBytesAsUTF8());
+    };
+}
+
 const juce::String kRecursiveEntity = "<?xml version=\"1.0\"?><!DOCTYPE Korvelin [<!ENTITY loop \"x&loop;x\">]>"
                                       "<Korvelin product=\"&loop;\"><Sequencer/></Korvelin>";
 
@@ -239,6 +255,17 @@ std::vector<Case> cases()
         { "instruction inside an element", H, nullptr, replacedBy (containerOf (kInstructionInside)), unchanged, unchanged, unchanged },
         { "cut-short character", H, nullptr, replacedBy (containerOf (kCutShortCharacter, sizeof (kCutShortCharacter) - 1)), unchanged, unchanged, unchanged },
 
+        // Names that break XML's naming rule, and text where the reader takes elements only: a Debug
+        // build of the framework stops at an assertion on them, so they are not XML to the plug-in.
+        { "attribute name starting with a digit", H, nullptr, withTextReplaced ("<Korvelin ", "<Korvelin 1x=\"2\" "), unchanged, unchanged, unchanged },
+        { "tag name starting with a digit", H, nullptr, withTextReplaced ("<Sequencer>", "<Sequencer><1abc/>"), unchanged, unchanged, unchanged },
+        { "binary attribute without a name", H, nullptr, withTextReplaced ("</Parameters>", "<PARAM base64:=\"0.\" id=\"Spare\"/></Parameters>"), unchanged, unchanged, unchanged },
+        { "text before a parameter", H, nullptr, withTextReplaced ("<Parameters>", "<Parameters>junk"), unchanged, unchanged, unchanged },
+        { "text inside a parameter", H, nullptr, withTextReplaced ("</Parameters>", "<PARAM id=\"Spare\" value=\"1\">junk</PARAM></Parameters>"), unchanged, unchanged, unchanged },
+        { "character reference in the parameter tree", H, nullptr, withTextReplaced ("<Parameters>", "<Parameters>&#65;"), unchanged, unchanged, unchanged },
+        { "CDATA section in the parameter tree", H, nullptr, withTextReplaced ("<Parameters>", "<Parameters><![CDATA[junk]]>"), unchanged, unchanged, unchanged },
+        { "text in the sequencer", H, nullptr, withTextReplaced ("<Sequencer>", "<Sequencer>junk"), unchanged, unchanged, unchanged },
+
         // Documents of another maker.
         { "wrong root tag", H, [] (juce::XmlElement& d) { d.setTagName ("Quindle"); }, nullptr, unchanged, unchanged, unchanged },
         { "root tag in other case", H, [] (juce::XmlElement& d) { d.setTagName ("korvelin"); }, nullptr, unchanged, unchanged, unchanged },
@@ -345,6 +372,10 @@ std::vector<Case> cases()
         { "deep nesting", P, nullptr, replacedByText (deeplyNestedDocument()), unchanged, unchanged, unchanged },
         { "instruction inside an element", P, nullptr, replacedByText (kInstructionInside), unchanged, unchanged, unchanged },
         { "unknown entity", P, nullptr, withUnknownEntity, unchanged, unchanged, unchanged },
+        { "attribute name starting with a digit", P, nullptr, withTextReplaced ("<Korvelin ", "<Korvelin 1x=\"2\" "), unchanged, unchanged, unchanged },
+        { "tag name starting with a digit", P, nullptr, withTextReplaced ("<Sequencer>", "<Sequencer>\r\n    <1abc/>"), unchanged, unchanged, unchanged },
+        { "text before a parameter", P, nullptr, withTextReplaced ("<Parameters>", "<Parameters>junk"), unchanged, unchanged, unchanged },
+        { "text in a lane", P, nullptr, withTextReplaced ("<LANE id=\"0\">", "<LANE id=\"0\">junk"), unchanged, unchanged, unchanged },
     };
 }
 } // namespace

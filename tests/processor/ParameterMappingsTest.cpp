@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace korvelin;
 
 namespace
@@ -75,6 +77,21 @@ TEST (ParameterMappings, UnmapLimitsValuesOutsideTheRange)
         const auto functions = mappingFunctionsFor (mapping);
         EXPECT_EQ (functions.unmap (1.0f, 300.0f, -50.0f), 0.0f);
         EXPECT_EQ (functions.unmap (1.0f, 300.0f, 1000.0f), 1.0f);
+    }
+}
+
+TEST (ParameterMappings, NotANumberReadsAsTheRangeStart)
+{
+    // A broken automation point sends NaN; the parameter then holds the start of its range, never NaN.
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (auto mapping : kAllMappings)
+    {
+        SCOPED_TRACE ("mapping " + juce::String ((int) mapping));
+        const auto functions = mappingFunctionsFor (mapping);
+        EXPECT_EQ (functions.map (1.0f, 300.0f, nan), 1.0f);
+        EXPECT_EQ (functions.map (-100.0f, 100.0f, nan), -100.0f);
+        EXPECT_EQ (functions.unmap (1.0f, 300.0f, nan), 0.0f);
     }
 }
 

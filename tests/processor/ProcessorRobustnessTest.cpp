@@ -137,18 +137,26 @@ TEST (ProcessorRobustness, BlocksLongerThanPreparedRunAsConsecutivePieces)
         const auto ppq = 0.3 + block * 0.0625;
         const auto timeInSamples = static_cast<int64_t> (7200 + start);
         processAt (*whole, wholeOutput, start, blockSize, ppq, timeInSamples);
+        auto firstStep = -1;
 
         for (const auto& [offset, length] : { std::pair { 0, 512 }, std::pair { 512, 512 }, std::pair { 1024, 476 } })
+        {
             processAt (*pieces, piecesOutput, start + offset, length, ppq + offset * 120.0 / (60.0 * 48000.0),
                        timeInSamples + offset);
+
+            if (offset == 0)
+                firstStep = pieces->getCurrentStep();
+        }
+
+        // The playhead shows the step of the host block's first sample, not that of its last piece
+        // (the last block starts on step 4 and its last piece on step 5).
+        EXPECT_EQ (whole->getCurrentStep(), firstStep) << "block " << block;
     }
 
     EXPECT_GT (peak (wholeOutput[0]), 0.05f);
 
     for (size_t c = 0; c < 2; ++c)
         EXPECT_EQ (wholeOutput[c], piecesOutput[c]) << "channel " << c;
-
-    EXPECT_EQ (whole->getCurrentStep(), pieces->getCurrentStep());
 }
 
 TEST (ProcessorRobustness, BeforePreparationAudioPassesThrough)

@@ -22,7 +22,8 @@ TEST (UntrustedXml, AcceptsWhatWellBehavedWritersWrite)
     const juce::String documents[] = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Korvelin product=\"Quindle v4\">\r\n  <Sequencer/>\r\n</Korvelin>\r\n",
         "<Korvelin a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&AMP;\" b='x > y' c=\"/>\"/>",
-        "<?xml version=\"1.0\"?><!-- saved by hand --><?editor note?><Korvelin><!-- a comment --><![CDATA[<not an element>]]>text</Korvelin>",
+        "<?xml version=\"1.0\"?><!-- saved by hand --><?editor note?><Korvelin><!-- a comment --> \t<Sequencer/>\n</Korvelin>",
+        "<Korvelin a1=\"x\" _b=\"y\" :c=\"z\" d.e-f_g:h=\"w\" base64:gate=\"4.AAAAAA\"><x:y-1/><_z.2/></Korvelin>",
         juce::String::fromUTF8 ("<Korvelin presetPath=\"/home/m\xc3\xbcller/Presets/\xe2\x99\xab.kq\"/>"),
         "<Korvelin>" + nested (kMaxUntrustedXmlNesting - 1) + "</Korvelin>",
         "<Korvelin>" + juce::String::repeatedString ("<STEP id=\"1\" gate=\"1.0\"/>", 5000) + "</Korvelin>",
@@ -52,6 +53,18 @@ TEST (UntrustedXml, RefusesWhatCouldReachOutsideHangOrOverflow)
         "<Korvelin>" + nested (kMaxUntrustedXmlNesting) + "</Korvelin>",
         juce::String::repeatedString ("<a>", 100000),
         "<Korvelin><!-- never closed </Korvelin>",
+
+        // Names that the framework's elements or value tree assert on, and text, which its value tree
+        // asserts on and which is refused in every element, as the plug-in writes none.
+        "<1abc/>",
+        "<Korvelin 1x=\"2\"/>",
+        "<Korvelin a=\"1\" -b=\"2\"/>",
+        "<Korvelin><.c/></Korvelin>",
+        "<Korvelin base64:=\"0.\"/>",
+        "<Korvelin><Parameters>junk<PARAM id=\"GateTime\" value=\"50\"/></Parameters></Korvelin>",
+        "<Korvelin>text</Korvelin>",
+        "<Korvelin> &#65; </Korvelin>",
+        "<Korvelin><![CDATA[<not an element>]]></Korvelin>",
     };
 
     for (const auto& document : documents)
