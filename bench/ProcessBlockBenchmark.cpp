@@ -7,10 +7,10 @@
     once from the framework's juce::dsp::LinkwitzRileyFilter, so their ratio shows in one run.
 */
 
-#include "FourBandCrossoverFilter.h"
+#include "dsp/FourBandCrossoverFilter.h"
 #include "KorvelinTemplateAudioProcessor.h"
-#include "LinkwitzRileyFilter.h"
-#include "ProductConstants.h"
+#include "dsp/LinkwitzRileyFilter.h"
+#include "parameters/ProductConstants.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,6 +1,6 @@
 #include "KorvelinTemplateAudioProcessorEditor.h"
 
-#include "Colours.h"
+#include "look/Colours.h"
 
 KorvelinTemplateAudioProcessorEditor::KorvelinTemplateAudioProcessorEditor (KorvelinTemplateAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
@@ -31,4 +31,12 @@ void KorvelinTemplateAudioProcessorEditor::resized()
 
 void KorvelinTemplateAudioProcessorEditor::parameterChanged (const juce::String&, float)
 {
+}
+
+//==============================================================================
+// The processor's editor factory: defined with the window, so that the processor core builds
+// without the editor and the module, which links both, gets the window.
+juce::AudioProcessorEditor* KorvelinTemplateAudioProcessor::createEditor()
+{
+    return new KorvelinTemplateAudioProcessorEditor (*this);
 }

@@ -1,9 +1,9 @@
 #include "Korvelin_Editor.h"
 
-#include "Colours.h"
-#include "ControlConventions.h"
-#include "Fonts.h"
-#include "ProductConstants.h"
+#include "look/Colours.h"
+#include "look/ControlConventions.h"
+#include "look/Fonts.h"
+#include "parameters/ProductConstants.h"
 
 namespace korvelin
 {

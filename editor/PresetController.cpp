@@ -1,8 +1,8 @@
 #include "PresetController.h"
 
-#include "Colours.h"
-#include "ControlConventions.h"
-#include "ProductConstants.h"
+#include "look/Colours.h"
+#include "look/ControlConventions.h"
+#include "parameters/ProductConstants.h"
 
 namespace korvelin
 {

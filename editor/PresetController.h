@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Korvelin_ShapeButton.h"
-#include "Korvelin_TextButton.h"
-#include "PresetManager.h"
+#include "controls/Korvelin_ShapeButton.h"
+#include "controls/Korvelin_TextButton.h"
+#include "state/PresetManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

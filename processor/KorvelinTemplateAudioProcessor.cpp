@@ -1,7 +1,6 @@
 #include "KorvelinTemplateAudioProcessor.h"
 
-#include "KorvelinTemplateAudioProcessorEditor.h"
-#include "ParameterFactories.h"
+#include "parameters/ParameterFactories.h"
 
 #include <cmath>
 
@@ -69,10 +68,8 @@ bool KorvelinTemplateAudioProcessor::acceptsMidi() const { return false; }
 bool KorvelinTemplateAudioProcessor::producesMidi() const { return false; }
 bool KorvelinTemplateAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* KorvelinTemplateAudioProcessor::createEditor()
-{
-    return new KorvelinTemplateAudioProcessorEditor (*this);
-}
+// createEditor lives with the window (editor/KorvelinTemplateAudioProcessorEditor.cpp), so that the
+// processor core builds without the editor.
 
 bool KorvelinTemplateAudioProcessor::hasEditor() const { return true; }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "FourBandCrossoverFilter.h"
-#include "GateLagSmoother.h"
-#include "LinkwitzRileyFilter.h"
-#include "ParameterSmoother.h"
-#include "PatternStore.h"
-#include "PreferenceManager.h"
-#include "PresetManager.h"
-#include "ProductConstants.h"
-#include "SequencerClock.h"
-#include "StateVariableFilter.h"
+#include "dsp/FourBandCrossoverFilter.h"
+#include "dsp/GateLagSmoother.h"
+#include "dsp/LinkwitzRileyFilter.h"
+#include "dsp/ParameterSmoother.h"
+#include "sequencer/PatternStore.h"
+#include "state/PreferenceManager.h"
+#include "state/PresetManager.h"
+#include "parameters/ProductConstants.h"
+#include "sequencer/SequencerClock.h"
+#include "dsp/StateVariableFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,6 +33,7 @@ public:
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock; // the framework's double-precision call stays as it is
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;

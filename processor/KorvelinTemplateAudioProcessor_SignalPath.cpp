@@ -1,6 +1,6 @@
 #include "KorvelinTemplateAudioProcessor.h"
 
-#include "WholeNumber.h"
+#include "parameters/WholeNumber.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "KorvelinTemplateAudioProcessor.h"
 
-#include "StateDocument.h"
+#include "state/StateDocument.h"
 
 void KorvelinTemplateAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

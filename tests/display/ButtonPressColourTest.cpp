@@ -1,7 +1,7 @@
 #include "editor/ComponentTestSupport.h"
-#include "Colours.h"
-#include "Korvelin_ShapeButton.h"
-#include "Korvelin_TextButton.h"
+#include "look/Colours.h"
+#include "controls/Korvelin_ShapeButton.h"
+#include "controls/Korvelin_TextButton.h"
 
 using namespace component_test;
 

@@ -1,7 +1,7 @@
 #include "editor/EditorTestSupport.h"
 
 #include "PresetController.h"
-#include "ProductConstants.h"
+#include "parameters/ProductConstants.h"
 
 namespace
 {

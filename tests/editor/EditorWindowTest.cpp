@@ -1,7 +1,7 @@
 #include "EditorTestSupport.h"
 
-#include "Colours.h"
-#include "Korvelin_Canvas.h"
+#include "look/Colours.h"
+#include "pattern/Korvelin_Canvas.h"
 
 #include <limits>
 #include <optional>

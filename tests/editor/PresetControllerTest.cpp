@@ -1,11 +1,11 @@
 #include "EditorTestSupport.h"
 
-#include "Colours.h"
-#include "ControlConventions.h"
-#include "Korvelin_ShapeButton.h"
-#include "Korvelin_TextButton.h"
+#include "look/Colours.h"
+#include "look/ControlConventions.h"
+#include "controls/Korvelin_ShapeButton.h"
+#include "controls/Korvelin_TextButton.h"
 #include "PresetController.h"
-#include "ProductConstants.h"
+#include "parameters/ProductConstants.h"
 
 #include <new>
 

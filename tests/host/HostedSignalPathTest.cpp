@@ -1,6 +1,6 @@
 #include "HostFixture.h"
 
-#include "../processor/BandResponseModel.h"
+#include "processor/dsp/BandResponseModel.h"
 
 namespace
 {

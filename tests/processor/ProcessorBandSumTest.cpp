@@ -1,4 +1,4 @@
-#include "BandResponseModel.h"
+#include "processor/dsp/BandResponseModel.h"
 #include "SignalPathTestSupport.h"
 
 #include <gtest/gtest.h>

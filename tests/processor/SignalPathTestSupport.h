@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FourBandCrossoverFilter.h"
+#include "dsp/FourBandCrossoverFilter.h"
 #include "KorvelinTemplateAudioProcessor.h"
-#include "LinkwitzRileyFilter.h"
-#include "PatternStore.h"
+#include "dsp/LinkwitzRileyFilter.h"
+#include "sequencer/PatternStore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "../../editor/ComponentTestSupport.h"
-#include "../HostFixture.h"
+#include "editor/ComponentTestSupport.h"
+#include "host/HostFixture.h"
 #include "ScreenGrab.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,0 +1,126 @@
+#include "Korvelin_PatternSelector.h"
+
+#include "look/Colours.h"
+#include "look/Fonts.h"
+#include "sequencer/PatternStore.h"
+
+namespace korvelin
+{
+namespace
+{
+constexpr int kCurrentColourId = ControlColourId::pattern0;
+constexpr int kSpareColourId = ControlColourId::pattern1;
+} // namespace
+
+Korvelin_PatternSelector::Korvelin_PatternSelector (juce::AudioProcessorValueTreeState& state,
+                                                    juce::String patternNumberId)
+    : parameterSet (state),
+      patternNumberAttachment (state, patternNumberId)
+{
+    setColour (kCurrentColourId, Colours::grey);
+    setColour (kSpareColourId, Colours::grey);
+
+    patternNumberAttachment.setListener (this);
+}
+
+Korvelin_PatternSelector::~Korvelin_PatternSelector()
+{
+    patternNumberAttachment.setListener (nullptr);
+}
+
+void Korvelin_PatternSelector::parameterChanged (juce::RangedAudioParameter* parameter, float plainValue)
+{
+    if (parameter != nullptr && parameter->getParameterID() == patternNumberAttachment.getParameterId())
+    {
+        patternNumber = plainValue;
+        repaint();
+    }
+}
+
+bool Korvelin_PatternSelector::isFullPattern (int patternIndex) const noexcept
+{
+    if (patternStore == nullptr || ! juce::isPositiveAndBelow (patternIndex, pattern::kPatterns))
+        return false;
+
+    int openGates = 0;
+
+    for (int lane = 0; lane < pattern::kLanes; ++lane)
+        for (int step = 0; step < pattern::kSteps; ++step)
+            openGates += (int) patternStore[pattern::gateIndex (patternIndex, lane, step)].load();
+
+    return openGates == pattern::kGatesPerPattern;
+}
+
+float Korvelin_PatternSelector::slotPitch() const noexcept
+{
+    return ((float) getWidth() - 4.0f) / (float) pattern::kPatterns;
+}
+
+int Korvelin_PatternSelector::slotAt (float x) const noexcept
+{
+    const auto pitch = slotPitch();
+
+    for (int slot = 1; slot <= pattern::kPatterns; ++slot)
+        if ((float) (slot - 1) * pitch + 2.0f <= x && x <= (float) slot * pitch + 2.0f)
+            return slot;
+
+    return 0;
+}
+
+void Korvelin_PatternSelector::paint (juce::Graphics& g)
+{
+    const auto pitch = slotPitch();
+    const auto height = (float) getHeight() - 4.0f;
+    const auto currentPattern = (int) (patternNumber - 1.0f);
+
+    g.setFont (Fonts::pattern);
+
+    for (int i = 0; i < pattern::kPatterns; ++i)
+    {
+        const auto x = (float) i * pitch + 4.0f;
+        const auto full = isFullPattern (i);
+
+        g.setColour (i == currentPattern ? findColour (kCurrentColourId) : Colours::grey);
+        g.drawRoundedRectangle (x, 2.0f, pitch - 4.0f, height, 6.0f, 1.0f);
+
+        // The dash sits a pixel higher than the digits so that both look centred in the box.
+        g.drawText (full ? juce::String ("-") : juce::String (i + 1),
+                    juce::Rectangle<float> (x, full ? 0.0f : 1.0f, pitch - 4.0f, height),
+                    juce::Justification::centred, true);
+    }
+}
+
+void Korvelin_PatternSelector::mouseDown (const juce::MouseEvent& event)
+{
+    const auto slot = slotAt (event.position.x);
+
+    if (slot == 0)
+        return;
+
+    patternNumberAttachment.sendBeginGesture();
+    gestureOpen = true;
+
+    // The slot number is the parameter's plain value; its normalised form converts back to the same
+    // whole number, so the host hears of a change only when another slot was pressed.
+    if (auto* parameter = parameterSet.getParameter (patternNumberAttachment.getParameterId()))
+        patternNumberAttachment.setNormalisedValue (parameter->convertTo0to1 ((float) slot));
+
+    notifyControlListeners (*this, listeners);
+}
+
+void Korvelin_PatternSelector::mouseDrag (const juce::MouseEvent&)
+{
+}
+
+void Korvelin_PatternSelector::mouseUp (const juce::MouseEvent&)
+{
+    if (gestureOpen)
+    {
+        gestureOpen = false;
+        patternNumberAttachment.sendEndGesture();
+    }
+
+    notifyControlListeners (*this, listeners);
+}
+
+} // namespace korvelin
