@@ -25,7 +25,7 @@ std::vector<float> impulseResponse (ButterworthFilter& section, int numSamples)
     return signal;
 }
 
-/** The Part's coefficient steps without any guard, for positions the guard leaves alone. */
+/** The written coefficient steps of a section, without any guard, for positions the guard leaves alone. */
 struct Coefficients { float c0, c1, gain; };
 
 Coefficients partCoefficients (const TrigLookupTable& table, float freqScale, float frequency, bool isLowPass)

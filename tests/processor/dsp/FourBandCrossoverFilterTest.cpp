@@ -18,7 +18,7 @@ struct Split
     float f1, f2, f3;
 };
 
-// The processor's two crossovers at "FilterFrequency" 0, -100 % and +100 %, and the Part's example.
+// The processor's two crossovers at "FilterFrequency" 0 (the first two), -100 % and +100 %, at three rates.
 const Split splits[] = {
     { 44100.0f, 80.0f, 160.0f, 320.0f },
     { 44100.0f, 1280.0f, 2560.0f, 5120.0f },
@@ -98,7 +98,7 @@ TEST (FourBandCrossoverFilter, BandsAddUpToTheCascadeOfThreeAllPasses)
     }
 }
 
-// The bands add up to three all-passes; how flat those are is set by the Part's single-precision
+// The bands add up to three all-passes; how flat those are is set by the product's single-precision
 // sections, whose rounded feedback coefficients leave an all-pass split far below the sample rate
 // (f / fs under about 0.002) a few hundredths of a dB off flat near 20 Hz.
 TEST (FourBandCrossoverFilter, BandSumIsFlatOverTheAudioRange)

@@ -77,7 +77,7 @@ TEST (LinkwitzRileyFilter, MagnitudesAtAndAroundTheCrossover)
     }
 }
 
-// Flat within 0.01 dB wherever the Part's single-precision coefficients allow it; a split far below
+// Flat within 0.01 dB wherever the sections' single-precision coefficients allow it; a split far below
 // the sample rate is a few hundredths of a dB off near 20 Hz, from the rounding of its feedback
 // coefficients (the same deviation shows in the response computed from the coefficients themselves).
 TEST (LinkwitzRileyFilter, AllPassIsFlatOverTheAudioRange)

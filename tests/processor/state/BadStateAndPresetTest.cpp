@@ -270,7 +270,7 @@ std::vector<Case> cases()
         { "wrong root tag", H, [] (juce::XmlElement& d) { d.setTagName ("Quindle"); }, nullptr, unchanged, unchanged, unchanged },
         { "root tag in other case", H, [] (juce::XmlElement& d) { d.setTagName ("korvelin"); }, nullptr, unchanged, unchanged, unchanged },
 
-        // Parts missing: what is there is read.
+        // Sections missing: what is there is read.
         { "no parameter tree", H, [] (juce::XmlElement& d) { d.removeChildElement (d.getChildByName ("Parameters"), true); }, nullptr, unchanged, loaded, loaded },
         { "no sequencer", H, [] (juce::XmlElement& d) { d.removeChildElement (sequencerOf (d), true); }, nullptr, loaded, loaded, unchanged },
         { "no preset path", H, [] (juce::XmlElement& d) { d.removeAttribute ("presetPath"); }, nullptr, loaded, unchanged, loaded },
