@@ -9,32 +9,71 @@ namespace korvelin
 {
 namespace
 {
-using ColourSetting = std::pair<int, juce::Colour>;
-
-/** Bounds from the layout's float formulas, each truncated toward zero. */
-juce::Rectangle<int> designBounds (float x, float y, float w, float h)
+/** One coordinate of the panel's layout in design pixels: a number, or an edge of a child that an
+    earlier row of the layout has placed, plus an offset. It is read when its own row is placed, so the
+    edge is already where that earlier row put it.
+*/
+struct LayoutCoordinate
 {
-    return { (int) x, (int) y, (int) w, (int) h };
-}
+    enum class Edge
+    {
+        none,
+        left,
+        top,
+        right
+    };
 
-float leftOf (const juce::Component& c) { return (float) c.getX(); }
-float topOf (const juce::Component& c) { return (float) c.getY(); }
-float rightOf (const juce::Component& c) { return (float) c.getRight(); }
+    LayoutCoordinate (float value) : offset (value) {}
+    LayoutCoordinate (const juce::Component& child, Edge childEdge) : anchor (&child), edge (childEdge) {}
 
-void setColours (juce::Component& c, std::initializer_list<ColourSetting> colours)
+    float resolve() const
+    {
+        switch (edge)
+        {
+            case Edge::left:  return (float) anchor->getX() + offset;
+            case Edge::top:   return (float) anchor->getY() + offset;
+            case Edge::right: return (float) anchor->getRight() + offset;
+            case Edge::none:  break;
+        }
+
+        return offset;
+    }
+
+    const juce::Component* anchor = nullptr;
+    Edge edge = Edge::none;
+    float offset = 0.0f;
+};
+
+LayoutCoordinate operator+ (LayoutCoordinate c, float pixels) { c.offset += pixels; return c; }
+LayoutCoordinate operator- (LayoutCoordinate c, float pixels) { c.offset -= pixels; return c; }
+
+LayoutCoordinate leftOf (const juce::Component& c) { return { c, LayoutCoordinate::Edge::left }; }
+LayoutCoordinate topOf (const juce::Component& c) { return { c, LayoutCoordinate::Edge::top }; }
+LayoutCoordinate rightOf (const juce::Component& c) { return { c, LayoutCoordinate::Edge::right }; }
+
+/** A child's bounds from the layout's formulas, each evaluated in float and truncated toward zero. */
+struct DesignBounds
 {
-    for (const auto& [id, colour] : colours)
-        c.setColour (id, colour);
-}
+    LayoutCoordinate x, y;
+    float w, h;
 
-/** Places a child in the panel; each lies above the children placed before it. */
-void place (juce::Component& panel, juce::Component& c, juce::Rectangle<int> bounds,
-            std::initializer_list<ColourSetting> colours)
+    juce::Rectangle<int> resolve() const { return { (int) x.resolve(), (int) y.resolve(), (int) w, (int) h }; }
+};
+
+/** A slider's caption: 4 pixels left of the slider and 12 above it, left-aligned. */
+DesignBounds captionOver (const juce::Component& slider) { return { leftOf (slider) - 4, topOf (slider) - 12, 120, 20 }; }
+
+/** A slider's value label: 4 pixels right of the slider and 12 above it, right-aligned. */
+DesignBounds valueOver (const juce::Component& slider) { return { leftOf (slider) + 4, topOf (slider) - 12, 120, 20 }; }
+
+/** One row of the panel's layout: a child, where it goes and the colours that the panel gives it. */
+struct Placement
 {
-    c.setBounds (bounds);
-    setColours (c, colours);
-    panel.addAndMakeVisible (c);
-}
+    juce::Component& child;
+    DesignBounds bounds;
+    std::vector<ColourSetting> colours;
+    bool startsHidden = false;
+};
 
 const juce::String kEditorScaleKey { "EditorScale" };
 } // namespace
@@ -43,112 +82,79 @@ Korvelin_Editor::Korvelin_Editor (KorvelinTemplateAudioProcessor& processorToUse
     : parameterSet (processorToUse.getParameterSet()),
       preferenceManager (processorToUse.getPreferenceManager()),
       processor (processorToUse),
-      info (infoToUse),
-      title ({}, {}),
-      presetController (*this, processorToUse.getPresetManager(), infoToUse.width),
-      canvas (parameterSet, kParameter_PatternNumber, kParameter_SequencerRateD),
-      frequencyDisplay (parameterSet, kParameter_FilterFrequency, kBandLevelParameters),
-      patternSelector (parameterSet, kParameter_PatternNumber),
-      menu (parameterSet, kParameter_PatternNumber),
-      rateSelector (parameterSet, kParameter_SequencerRateN, kParameter_SequencerRateD),
-      swingCaption ({}, {}),
-      swingSlider (parameterSet, kParameter_SequencerSwing),
-      swingValue (parameterSet, kParameter_SequencerSwing),
-      timeCaption ({}, {}),
-      timeSlider (parameterSet, kParameter_GateTime),
-      timeValue (parameterSet, kParameter_GateTime),
-      tieCaption ({}, {}),
-      tieSwitch (parameterSet, kParameter_GateTie),
-      lagCaption ({}, {}),
-      lagSlider (parameterSet, kParameter_GateLag),
-      lagValue (parameterSet, kParameter_GateLag),
-      frequencyCaption ({}, {}),
-      frequencySlider (parameterSet, kParameter_FilterFrequency),
-      frequencyValue (parameterSet, kParameter_FilterFrequency),
-      filterTypeSelector (parameterSet, kParameter_FilterType),
-      resonanceCaption ({}, {}),
-      resonanceSlider (parameterSet, kParameter_FilterResonance),
-      resonanceValue (parameterSet, kParameter_FilterResonance),
-      spreadCaption ({}, {}),
-      spreadSlider (parameterSet, kParameter_FilterSpread),
-      spreadValue (parameterSet, kParameter_FilterSpread),
-      levelCaption ({}, {}),
-      levelSlider (parameterSet, kParameter_FilterLevel),
-      levelValue (parameterSet, kParameter_FilterLevel),
-      mixCaption ({}, {}),
-      mixSlider (parameterSet, kParameter_FilterMix),
-      mixValue (parameterSet, kParameter_FilterMix)
+      info (infoToUse)
 {
-    using namespace ControlColourId;
+    setUpChildren();
 
-    // The preset bar has already added its five buttons; everything else follows in z-order.
+    using namespace ControlColourId;
+    constexpr int text = juce::Label::textColourId;
+    constexpr bool startsHidden = true;
     const auto W = (float) info.width;
     const auto H = (float) info.height;
-    auto* const store = processor.getPatternStore();
 
-    placeScaleButton (scaleDownButton, Korvelin_ShapeButton::cornerTopLeft, designBounds (0, 0, 20, 20));
-    placeScaleButton (scaleUpButton, Korvelin_ShapeButton::cornerBottomRight, designBounds (W - 20, H - 20, 20, 20));
-    placeTitle();
+    const std::vector<ColourSetting> scaleButtonColours { { button0, Colours::grey }, { button1, Colours::white } };
+    const std::vector<ColourSetting> sequencerSlider { { value1, Colours::white }, { value0, Colours::darkWhite } };
+    const std::vector<ColourSetting> sequencerText { { text, Colours::white } };
+    const std::vector<ColourSetting> filterSlider { { value1, Colours::blue }, { value0, Colours::darkBlue } };
+    const std::vector<ColourSetting> filterText { { text, Colours::blue } };
 
-    canvas.patternStore = store;
-    place (*this, canvas, designBounds (0, 52, W, 260), { { pattern0, Colours::blue }, { pattern1, Colours::darkBlue } });
+    // In z-order: each row lies above the rows before it, and above the preset bar's five buttons, which
+    // the bar has added already.
+    const Placement layout[] = {
+        { scaleDownButton,    { 0, 0, 20, 20 },                                       scaleButtonColours },
+        { scaleUpButton,      { W - 20, H - 20, 20, 20 },                             scaleButtonColours },
+        { title,              { 15, 15, 200, 20 },                                    { { text, Colours::grey } } },
+        { canvas,             { 0, 52, W, 260 },                                      { { pattern0, Colours::blue }, { pattern1, Colours::darkBlue } } },
+        // Over the grid's left margin, where it takes the mouse.
+        { frequencyDisplay,   { 30, 52, 66, 260 },                                    { { value0, Colours::blue }, { value1, Colours::darkBlue } } },
 
-    // Lies over the grid's left margin and takes the mouse there.
-    place (*this, frequencyDisplay, designBounds (30, 52, 66, 260), { { value0, Colours::blue }, { value1, Colours::darkBlue } });
+        // The sequencer row.
+        { patternSelector,    { 28, H - 52, 176, 20 },                                { { pattern0, Colours::white }, { pattern1, Colours::darkWhite } } },
+        { menuButton,         { rightOf (patternSelector) + 8, H - 52, 35, 20 },      { { menu1, Colours::white }, { menu0, Colours::background } } },
+        { rateSelector,       { rightOf (menuButton) + 12, H - 53, 64, 23 },          { { value1, Colours::white }, { value0, Colours::background } } },
+        { swingSlider,        { rightOf (rateSelector) + 23, H - 45, 120, 20 },       sequencerSlider },
+        { swingCaption,       captionOver (swingSlider),                              sequencerText },
+        { swingValue,         valueOver (swingSlider),                                sequencerText },
+        { tieSwitch,          { leftOf (swingSlider) + 143, H - 45, 34, 20 },         { { menu1, Colours::white }, { menu0, Colours::darkWhite } } },
+        { tieCaption,         { leftOf (tieSwitch), topOf (tieSwitch) - 12, 34, 20 }, sequencerText },
+        { timeSlider,         { leftOf (tieSwitch) + 57, H - 45, 120, 20 },           sequencerSlider },
+        { timeCaption,        captionOver (timeSlider),                               sequencerText },
+        { timeValue,          valueOver (timeSlider),                                 sequencerText },
+        { lagSlider,          { leftOf (timeSlider) + 143, H - 45, 120, 20 },         sequencerSlider },
+        { lagCaption,         captionOver (lagSlider),                                sequencerText },
+        { lagValue,           valueOver (lagSlider),                                  sequencerText },
+        // Added after the sequencer row, which it covers while the timer shows it.
+        { menu,               { leftOf (rateSelector), H - 59, 550, 34 },             { { menu1, Colours::white }, { menu0, Colours::grey } }, startsHidden },
 
-    patternSelector.patternStore = store;
-    place (*this, patternSelector, designBounds (28, H - 52, 176, 20), { { pattern0, Colours::white }, { pattern1, Colours::darkWhite } });
+        // The filter row.
+        { frequencySlider,    { 30, H - 85, 120, 20 },                                filterSlider },
+        { frequencyCaption,   captionOver (frequencySlider),                          filterText },
+        { frequencyValue,     valueOver (frequencySlider),                            filterText },
+        { filterTypeSelector, { rightOf (frequencySlider) + 23, H - 93, 64, 23 },     { { value1, Colours::blue }, { value0, Colours::background } } },
+        { resonanceSlider,    { rightOf (filterTypeSelector) + 23, H - 85, 120, 20 }, filterSlider },
+        { resonanceCaption,   captionOver (resonanceSlider),                          filterText },
+        { resonanceValue,     valueOver (resonanceSlider),                            filterText },
+        { spreadSlider,       { rightOf (resonanceSlider) + 23, H - 85, 120, 20 },    filterSlider },
+        { spreadCaption,      captionOver (spreadSlider),                             filterText },
+        { spreadValue,        valueOver (spreadSlider),                               filterText },
+        { levelSlider,        { rightOf (spreadSlider) + 23, H - 85, 120, 20 },       filterSlider },
+        { levelCaption,       captionOver (levelSlider),                              filterText },
+        { levelValue,         valueOver (levelSlider),                                filterText },
+        { mixSlider,          { rightOf (levelSlider) + 23, H - 85, 120, 20 },        filterSlider },
+        { mixCaption,         captionOver (mixSlider),                                filterText },
+        { mixValue,           valueOver (mixSlider),                                  filterText },
+    };
 
-    place (*this, menuButton, designBounds (rightOf (patternSelector) + 8, H - 52, 35, 20),
-           { { menu1, Colours::white }, { menu0, Colours::background } });
+    for (const auto& row : layout)
+    {
+        row.child.setBounds (row.bounds.resolve());
+        setColours (row.child, row.colours);
 
-    place (*this, rateSelector, designBounds (rightOf (menuButton) + 12, H - 53, 64, 23),
-           { { value1, Colours::white }, { value0, Colours::background } });
-
-    // The sequencer row.
-    placeSliderGroup (swingSlider, swingCaption, swingValue, "Swing",
-                      designBounds (rightOf (rateSelector) + 23, H - 45, 120, 20),
-                      Colours::white, Colours::darkWhite, Colours::white, true);
-
-    placeTieSwitch (designBounds (leftOf (swingSlider) + 143, H - 45, 34, 20));
-
-    placeSliderGroup (timeSlider, timeCaption, timeValue, "Time",
-                      designBounds (leftOf (tieSwitch) + 57, H - 45, 120, 20),
-                      Colours::white, Colours::darkWhite, Colours::white, false);
-
-    placeSliderGroup (lagSlider, lagCaption, lagValue, "Lag",
-                      designBounds (leftOf (timeSlider) + 143, H - 45, 120, 20),
-                      Colours::white, Colours::darkWhite, Colours::white, false);
-
-    // Added after the sequencer row, which it covers while it is shown; the timer shows it.
-    menu.patternStore = store;
-    menu.setBounds (designBounds (leftOf (rateSelector), H - 59, 550, 34));
-    setColours (menu, { { menu1, Colours::white }, { menu0, Colours::grey } });
-    addChildComponent (menu);
-
-    // The filter row.
-    placeSliderGroup (frequencySlider, frequencyCaption, frequencyValue, "Frequency",
-                      designBounds (30, H - 85, 120, 20),
-                      Colours::blue, Colours::darkBlue, Colours::blue, true);
-
-    place (*this, filterTypeSelector, designBounds (rightOf (frequencySlider) + 23, H - 93, 64, 23),
-           { { value1, Colours::blue }, { value0, Colours::background } });
-
-    placeSliderGroup (resonanceSlider, resonanceCaption, resonanceValue, "Resonance",
-                      designBounds (rightOf (filterTypeSelector) + 23, H - 85, 120, 20),
-                      Colours::blue, Colours::darkBlue, Colours::blue, false);
-
-    placeSliderGroup (spreadSlider, spreadCaption, spreadValue, "Spread",
-                      designBounds (rightOf (resonanceSlider) + 23, H - 85, 120, 20),
-                      Colours::blue, Colours::darkBlue, Colours::blue, true);
-
-    placeSliderGroup (levelSlider, levelCaption, levelValue, "Level",
-                      designBounds (rightOf (spreadSlider) + 23, H - 85, 120, 20),
-                      Colours::blue, Colours::darkBlue, Colours::blue, false);
-
-    placeSliderGroup (mixSlider, mixCaption, mixValue, "Mix",
-                      designBounds (rightOf (levelSlider) + 23, H - 85, 120, 20),
-                      Colours::blue, Colours::darkBlue, Colours::blue, false);
+        if (row.startsHidden)
+            addChildComponent (row.child);
+        else
+            addAndMakeVisible (row.child);
+    }
 
     scaleDownButton.addListener (this);
     scaleUpButton.addListener (this);
@@ -163,69 +169,49 @@ Korvelin_Editor::~Korvelin_Editor()
     scaleDownButton.removeListener (this);
 }
 
-void Korvelin_Editor::placeScaleButton (Korvelin_ShapeButton& button, int shape, juce::Rectangle<int> bounds)
+void Korvelin_Editor::setUpChildren()
 {
-    button.setShape (shape);
-    place (*this, button, bounds, { { ControlColourId::button0, Colours::grey }, { ControlColourId::button1, Colours::white } });
-}
+    scaleDownButton.setShape (Korvelin_ShapeButton::cornerTopLeft);
+    scaleUpButton.setShape (Korvelin_ShapeButton::cornerBottomRight);
 
-void Korvelin_Editor::placeTitle()
-{
     title.setText ("Quindle " + kProductVersion + " spectral sequencer", juce::dontSendNotification);
     title.setFont (Fonts::title);
     title.setJustificationType (juce::Justification::left);
-    place (*this, title, designBounds (15, 15, 200, 20), { { juce::Label::textColourId, Colours::grey } });
-}
 
-void Korvelin_Editor::placeSlider (Korvelin_Slider& slider, juce::Rectangle<int> bounds,
-                                   juce::Colour thumb, juce::Colour track, bool withCentreDot)
-{
-    if (withCentreDot)
-        slider.showCentreDot();
+    auto* const store = processor.getPatternStore();
+    canvas.patternStore = store;
+    patternSelector.patternStore = store;
+    menu.patternStore = store;
 
-    place (*this, slider, bounds, { { ControlColourId::value1, thumb }, { ControlColourId::value0, track } });
-}
+    for (auto* slider : { &swingSlider, &frequencySlider, &spreadSlider })
+        slider->showCentreDot();
 
-void Korvelin_Editor::placeCaption (juce::Label& caption, const juce::String& text, juce::Colour colour,
-                                    const juce::Component& slider)
-{
-    // Captions let clicks through to the slider beneath.
-    caption.setText (text, juce::dontSendNotification);
-    caption.setInterceptsMouseClicks (false, false);
-    caption.setFont (Fonts::label);
-    caption.setJustificationType (juce::Justification::left);
-    place (*this, caption, designBounds (leftOf (slider) - 4, topOf (slider) - 12, 120, 20),
-           { { juce::Label::textColourId, colour } });
-}
+    // Captions and value labels let clicks through to the slider beneath.
+    const std::pair<juce::Label*, const char*> captions[] = {
+        { &swingCaption, "Swing" }, { &timeCaption, "Time" }, { &lagCaption, "Lag" },
+        { &frequencyCaption, "Frequency" }, { &resonanceCaption, "Resonance" }, { &spreadCaption, "Spread" },
+        { &levelCaption, "Level" }, { &mixCaption, "Mix" }
+    };
 
-void Korvelin_Editor::placeValueLabel (Korvelin_Label& valueLabel, juce::Colour colour, const juce::Component& slider)
-{
-    valueLabel.setInterceptsMouseClicks (false, false);
-    valueLabel.setJustificationType (juce::Justification::right);
-    place (*this, valueLabel, designBounds (leftOf (slider) + 4, topOf (slider) - 12, 120, 20),
-           { { juce::Label::textColourId, colour } });
-}
+    for (const auto& [caption, text] : captions)
+    {
+        caption->setText (text, juce::dontSendNotification);
+        caption->setInterceptsMouseClicks (false, false);
+        caption->setFont (Fonts::label);
+        caption->setJustificationType (juce::Justification::left);
+    }
 
-void Korvelin_Editor::placeSliderGroup (Korvelin_Slider& slider, juce::Label& caption, Korvelin_Label& valueLabel,
-                                        const juce::String& text, juce::Rectangle<int> bounds,
-                                        juce::Colour thumb, juce::Colour track, juce::Colour textColour,
-                                        bool withCentreDot)
-{
-    placeSlider (slider, bounds, thumb, track, withCentreDot);
-    placeCaption (caption, text, textColour, slider);
-    placeValueLabel (valueLabel, textColour, slider);
-}
-
-void Korvelin_Editor::placeTieSwitch (juce::Rectangle<int> bounds)
-{
-    place (*this, tieSwitch, bounds, { { ControlColourId::menu1, Colours::white }, { ControlColourId::menu0, Colours::darkWhite } });
+    for (auto* valueLabel : { &swingValue, &timeValue, &lagValue, &frequencyValue,
+                              &resonanceValue, &spreadValue, &levelValue, &mixValue })
+    {
+        valueLabel->setInterceptsMouseClicks (false, false);
+        valueLabel->setJustificationType (juce::Justification::right);
+    }
 
     // Unlike the other captions this one takes the clicks that land on it, above the switch's top edge.
     tieCaption.setText ("Tie", juce::dontSendNotification);
     tieCaption.setFont (Fonts::label);
     tieCaption.setJustificationType (juce::Justification::centred);
-    place (*this, tieCaption, designBounds (leftOf (tieSwitch), topOf (tieSwitch) - 12, 34, 20),
-           { { juce::Label::textColourId, Colours::white } });
 }
 
 void Korvelin_Editor::buttonClicked (juce::Button* button)

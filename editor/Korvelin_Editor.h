@@ -13,6 +13,7 @@
 #include "controls/Korvelin_Selector.h"
 #include "controls/Korvelin_ShapeButton.h"
 #include "controls/Korvelin_Slider.h"
+#include "parameters/ProductConstants.h"
 #include "state/PreferenceManager.h"
 #include "PresetController.h"
 
@@ -48,60 +49,53 @@ public:
     void timerCallback() override;
 
 private:
-    void placeScaleButton (Korvelin_ShapeButton& button, int shape, juce::Rectangle<int> bounds);
-    void placeTitle();
-    void placeSlider (Korvelin_Slider& slider, juce::Rectangle<int> bounds,
-                      juce::Colour thumb, juce::Colour track, bool withCentreDot);
-    void placeCaption (juce::Label& caption, const juce::String& text, juce::Colour colour,
-                       const juce::Component& slider);
-    void placeValueLabel (Korvelin_Label& valueLabel, juce::Colour colour, const juce::Component& slider);
-    void placeSliderGroup (Korvelin_Slider& slider, juce::Label& caption, Korvelin_Label& valueLabel,
-                           const juce::String& text, juce::Rectangle<int> bounds,
-                           juce::Colour thumb, juce::Colour track, juce::Colour textColour, bool withCentreDot);
-    void placeTieSwitch (juce::Rectangle<int> bounds);
+    /** What the children show and how they take the mouse, before the constructor places them. */
+    void setUpChildren();
 
     juce::AudioProcessorValueTreeState& parameterSet;
     PreferenceManager& preferenceManager;
     KorvelinTemplateAudioProcessor& processor;
     Korvelin_EditorInfo& info;
 
+    // The children and the parameters they are bound to, in the order they are built; the constructor
+    // places them.
     Korvelin_ShapeButton scaleDownButton;
     Korvelin_ShapeButton scaleUpButton;
     juce::Label title;
-    PresetController presetController;
-    Korvelin_Canvas canvas;
-    Korvelin_FrequencyDisplay frequencyDisplay;
-    Korvelin_PatternSelector patternSelector;
+    PresetController presetController { *this, processor.getPresetManager(), info.width };
+    Korvelin_Canvas canvas { parameterSet, kParameter_PatternNumber, kParameter_SequencerRateD };
+    Korvelin_FrequencyDisplay frequencyDisplay { parameterSet, kParameter_FilterFrequency, kBandLevelParameters };
+    Korvelin_PatternSelector patternSelector { parameterSet, kParameter_PatternNumber };
     Korvelin_MenuButton menuButton;
-    Korvelin_Menu menu;
-    Korvelin_RatioSelector rateSelector;
+    Korvelin_Menu menu { parameterSet, kParameter_PatternNumber };
+    Korvelin_RatioSelector rateSelector { parameterSet, kParameter_SequencerRateN, kParameter_SequencerRateD };
     juce::Label swingCaption;
-    Korvelin_Slider swingSlider;
-    Korvelin_Label swingValue;
+    Korvelin_Slider swingSlider { parameterSet, kParameter_SequencerSwing };
+    Korvelin_Label swingValue { parameterSet, kParameter_SequencerSwing };
     juce::Label timeCaption;
-    Korvelin_Slider timeSlider;
-    Korvelin_Label timeValue;
+    Korvelin_Slider timeSlider { parameterSet, kParameter_GateTime };
+    Korvelin_Label timeValue { parameterSet, kParameter_GateTime };
     juce::Label tieCaption;
-    Korvelin_DotSwitch tieSwitch;
+    Korvelin_DotSwitch tieSwitch { parameterSet, kParameter_GateTie };
     juce::Label lagCaption;
-    Korvelin_Slider lagSlider;
-    Korvelin_Label lagValue;
+    Korvelin_Slider lagSlider { parameterSet, kParameter_GateLag };
+    Korvelin_Label lagValue { parameterSet, kParameter_GateLag };
     juce::Label frequencyCaption;
-    Korvelin_Slider frequencySlider;
-    Korvelin_Label frequencyValue;
-    Korvelin_Selector filterTypeSelector;
+    Korvelin_Slider frequencySlider { parameterSet, kParameter_FilterFrequency };
+    Korvelin_Label frequencyValue { parameterSet, kParameter_FilterFrequency };
+    Korvelin_Selector filterTypeSelector { parameterSet, kParameter_FilterType };
     juce::Label resonanceCaption;
-    Korvelin_Slider resonanceSlider;
-    Korvelin_Label resonanceValue;
+    Korvelin_Slider resonanceSlider { parameterSet, kParameter_FilterResonance };
+    Korvelin_Label resonanceValue { parameterSet, kParameter_FilterResonance };
     juce::Label spreadCaption;
-    Korvelin_Slider spreadSlider;
-    Korvelin_Label spreadValue;
+    Korvelin_Slider spreadSlider { parameterSet, kParameter_FilterSpread };
+    Korvelin_Label spreadValue { parameterSet, kParameter_FilterSpread };
     juce::Label levelCaption;
-    Korvelin_Slider levelSlider;
-    Korvelin_Label levelValue;
+    Korvelin_Slider levelSlider { parameterSet, kParameter_FilterLevel };
+    Korvelin_Label levelValue { parameterSet, kParameter_FilterLevel };
     juce::Label mixCaption;
-    Korvelin_Slider mixSlider;
-    Korvelin_Label mixValue;
+    Korvelin_Slider mixSlider { parameterSet, kParameter_FilterMix };
+    Korvelin_Label mixValue { parameterSet, kParameter_FilterMix };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_Editor)
 };

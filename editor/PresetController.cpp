@@ -58,8 +58,7 @@ void PresetController::placeIconButton (Korvelin_ShapeButton& button, int shape,
 {
     button.setBounds (bounds);
     button.setShape (shape);
-    button.setColour (ControlColourId::button0, Colours::white);
-    button.setColour (ControlColourId::button1, Colours::grey);
+    setColours (button, { { ControlColourId::button0, Colours::white }, { ControlColourId::button1, Colours::grey } });
     button.addListener (this);
     panel.addAndMakeVisible (button);
 }

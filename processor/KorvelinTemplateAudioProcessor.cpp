@@ -1,6 +1,7 @@
 #include "KorvelinTemplateAudioProcessor.h"
 
 #include "parameters/ParameterFactories.h"
+#include "parameters/WholeNumber.h"
 
 #include <cmath>
 
@@ -21,21 +22,15 @@ KorvelinTemplateAudioProcessor::KorvelinTemplateAudioProcessor()
 
     for (int i = pattern::kPatterns; i < pattern::kStoreSize; ++i)
         patternStore[i].store (pattern::kGateOpen);
-
-    for (int k = 0; k < 9; ++k)
-        bandEdge[k] = 40.0f * std::pow (2.0f, (float) k);
 }
 
-KorvelinTemplateAudioProcessor::~KorvelinTemplateAudioProcessor()
-{
-    releaseWorkBuffers();
-}
+KorvelinTemplateAudioProcessor::~KorvelinTemplateAudioProcessor() = default;
 
 void KorvelinTemplateAudioProcessor::addParameters()
 {
     const auto add = [this] (auto parameter) { parameters.createAndAddParameter (std::move (parameter)); };
 
-    add (createIntegerParameter (kParameter_PatternNumber, "Pattern", { 1, 8 }, 1, Text));
+    add (createIntegerParameter (kParameter_PatternNumber, "Pattern", { 1, pattern::kPatterns }, 1, Text));
     add (createIntegerParameter (kParameter_SequencerRateN, "Seq Rate Num", { 1, 16 }, 1, Text));
     add (createIntegerParameter (kParameter_SequencerRateD, "Seq Rate Denom", { 1, 32 }, 16, Text));
     add (createContinuousParameter (kParameter_SequencerSwing, "Seq Swing", { 20.0f, 80.0f }, 50.0f, Percent, Linear));
@@ -49,7 +44,7 @@ void KorvelinTemplateAudioProcessor::addParameters()
     add (createContinuousParameter (kParameter_FilterLevel, "Filter Level", { 0.0f, 200.0f }, 100.0f, Percent, Linear));
     add (createContinuousParameter (kParameter_FilterMix, "Filter Mix", { 0.0f, 100.0f }, 100.0f, Percent, Linear));
 
-    for (int band = 0; band < 8; ++band)
+    for (int band = 0; band < kBands; ++band)
         add (createContinuousParameter (kBandLevelParameters[band], "Band " + juce::String (band + 1) + " Level", { 0.0f, 200.0f }, 100.0f, Percent, Linear));
 }
 
@@ -61,6 +56,138 @@ const juce::String KorvelinTemplateAudioProcessor::getName() const
 void KorvelinTemplateAudioProcessor::releaseResources()
 {
     // Buffers stay allocated until the next preparation or destruction.
+}
+
+//==============================================================================
+void KorvelinTemplateAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    signalPath.prepare (sampleRate, samplesPerBlock);
+}
+
+void KorvelinTemplateAudioProcessor::reset()
+{
+    signalPath.reset();
+}
+
+void KorvelinTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const BandSignalPath::ChannelUse use { juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()),
+                                           juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()) };
+
+    for (int channel = use.inputs; channel < use.outputs; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (! signalPath.isPrepared() || use.outputs == 0)
+    {
+        passThroughUnprepared (buffer, use);
+        return;
+    }
+
+    const auto host = readHostPosition();
+    const auto settings = readSettings();
+    const ChannelView<float> channels (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, numSamples);
+
+    // A host may hand over more samples than it announced: such a block runs as consecutive pieces of
+    // the prepared size, exactly as if the host had sent them one by one.
+    auto start = 0;
+
+    do
+    {
+        const auto pieceLength = juce::jmin (signalPath.getMaximumBlockSize(), numSamples - start);
+        const auto firstStep = signalPath.process (channels.getSamples (start, pieceLength), use,
+                                                   host.advancedBy (start, signalPath.getSampleRate()), settings);
+
+        // The editor's playhead shows the step the host's block started on, also when the block runs as
+        // pieces.
+        if (start == 0 && firstStep.has_value())
+            currentStep.exchange (*firstStep);
+
+        start += pieceLength;
+    }
+    while (start < numSamples);
+}
+
+HostPosition KorvelinTemplateAudioProcessor::readHostPosition() const noexcept
+{
+    HostPosition host;
+
+    if (auto* hostPlayHead = getPlayHead())
+    {
+        if (const auto position = hostPlayHead->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                host.bpm = *bpm;
+
+            if (const auto ppq = position->getPpqPosition())
+            {
+                host.ppqPosition = *ppq;
+                host.hasPpqPosition = true;
+            }
+
+            if (const auto samples = position->getTimeInSamples())
+            {
+                host.timeInSamples = static_cast<double> (*samples);
+                host.hasTimeInSamples = true;
+            }
+
+            host.isPlaying = position->getIsPlaying();
+        }
+    }
+
+    return host;
+}
+
+BandSignalPath::Settings KorvelinTemplateAudioProcessor::readSettings() const noexcept
+{
+    // A broken automation point or host can hand over NaN: it reads as the start of the parameter's
+    // range, so that no smoother or filter ever takes it in.
+    const auto value = [this] (const juce::String& identifier)
+    {
+        const auto plain = parameters.getRawParameterValue (identifier)->load();
+        return std::isfinite (plain) ? plain : parameters.getParameter (identifier)->getNormalisableRange().start;
+    };
+
+    // A restored state can carry any number: whatever indexes something is held to its range.
+    BandSignalPath::Settings settings;
+    settings.pattern = truncateToRange (value (kParameter_PatternNumber) - 1.0f, 0, pattern::kPatterns - 1);
+
+    const auto numerator = truncateToRange (value (kParameter_SequencerRateN), 1, 16);
+    const auto denominator = truncateToRange (value (kParameter_SequencerRateD), 1, 32);
+    settings.rateRatio = static_cast<double> (numerator) / static_cast<double> (denominator);
+
+    settings.swing = value (kParameter_SequencerSwing) * 0.01f;
+    settings.gateTie = value (kParameter_GateTie) != 0.0f;
+    settings.filterType = truncateToRange (value (kParameter_FilterType), 0, 4);
+
+    // Below 0 the frequency control spans one octave down, above it one octave up.
+    auto frequency = value (kParameter_FilterFrequency) * 0.01f;
+    if (frequency < 0.0f)
+        frequency = frequency * 0.5f;
+
+    auto& targets = settings.targets;
+    targets.gateTime = value (kParameter_GateTime) * 0.01f;
+    targets.gateLag = value (kParameter_GateLag) * 0.001f;
+    targets.frequency = frequency + 1.0f;
+    targets.resonance = value (kParameter_FilterResonance) * 0.01f;
+    targets.spread = -(value (kParameter_FilterSpread) * 0.01f);
+    targets.level = value (kParameter_FilterLevel) * 0.01f;
+    targets.mix = value (kParameter_FilterMix) * 0.01f;
+
+    for (int band = 0; band < kBands; ++band)
+        settings.bandLevels[static_cast<size_t> (band)] = value (kBandLevelParameters[band]) * 0.01f;
+
+    return settings;
+}
+
+void KorvelinTemplateAudioProcessor::passThroughUnprepared (juce::AudioBuffer<float>& buffer,
+                                                            BandSignalPath::ChannelUse use) noexcept
+{
+    // Without buffers there is no band path; the audio goes through as it came.
+    if (use.inputs == 1 && use.outputs > 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 double KorvelinTemplateAudioProcessor::getTailLengthSeconds() const { return 1.0; }

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "dsp/FourBandCrossoverFilter.h"
-#include "dsp/GateLagSmoother.h"
-#include "dsp/LinkwitzRileyFilter.h"
-#include "dsp/ParameterSmoother.h"
+#include "BandSignalPath.h"
+#include "sequencer/HostPosition.h"
 #include "sequencer/PatternStore.h"
 #include "state/PreferenceManager.h"
 #include "state/PresetManager.h"
-#include "parameters/ProductConstants.h"
-#include "sequencer/SequencerClock.h"
-#include "dsp/StateVariableFilter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,8 +14,10 @@
 
     It declares the buses and the layouts it accepts, answers the host's questions about MIDI, tail and
     programs, and owns all state of an instance: the 21 host parameters, the pattern store, the current
-    step, the tempo, and every piece of signal-path state. Construction has no effect outside the object,
-    because the VST3 wrapper also builds one briefly to answer a compatibility query.
+    step, the presets and preferences, and the band signal path. Each block it reads the host's transport
+    and the parameters once and runs the signal path over the block, in pieces of the prepared size.
+    Construction has no effect outside the object, because the VST3 wrapper also builds one briefly to
+    answer a compatibility query.
 */
 class KorvelinTemplateAudioProcessor : public juce::AudioProcessor
 {
@@ -66,7 +63,7 @@ public:
     /** Settings kept outside the host's project, such as the editor scale. */
     korvelin::PreferenceManager& getPreferenceManager() noexcept { return preferenceManager; }
 
-    /** The eight patterns; every element is its own atomic (see PatternStore.h). */
+    /** The patterns; every element is its own atomic (see PatternStore.h). */
     std::atomic<float>* getPatternStore() noexcept { return patternStore; }
 
     /** The step index at the first sample of the last processed block. */
@@ -75,104 +72,17 @@ public:
 private:
     void addParameters();
 
-    /** The host's transport for one block, with 120 BPM, position 0 and stopped where it gives none. */
-    struct HostPosition
-    {
-        double bpm = 120.0;
-        double ppqPosition = 0.0;
-        double timeInSamples = 0.0;
-        bool isPlaying = false;
-        bool hasPpqPosition = false;
-        bool hasTimeInSamples = false;
-
-        /** The position numSamples later at the same tempo; values the host didn't give stay defaults. */
-        HostPosition advancedBy (int numSamples, double sampleRate) const noexcept;
-    };
-
-    /** The parameter values of one block, those that index anything held to their ranges. */
-    struct BlockParameters
-    {
-        int pattern = 0;
-        double rateRatio = 1.0 / 16.0;
-        float swing = 0.5f;
-        float gateTie = 0.0f;
-        int filterType = 0;
-        float smootherTargets[7] = {};
-    };
-
-    /** Which channels of the host's buffer carry audio in and out. */
-    struct ChannelUse
-    {
-        int inputs = 0;
-        int outputs = 0;
-
-        bool isStereo() const noexcept { return outputs > 1; }
-    };
-
-    // The signal path of one block, in the order processBlock runs it.
-    void processSegment (float* const* channels, ChannelUse use, int start, int numSamples,
-                         const HostPosition& host, const BlockParameters& settings, bool isFirstPiece) noexcept;
+    // The host glue of one block; the band signal path does the rest.
     HostPosition readHostPosition() const noexcept;
-    BlockParameters readParameters() noexcept;
-    void passThroughUnprepared (juce::AudioBuffer<float>& buffer, ChannelUse use) noexcept;
-    void copyInput (float* const* channels, ChannelUse use, int start, int numSamples) noexcept;
-    void clearBandFiltersOnTypeChange (int filterType) noexcept;
-    void runSmoothers (const BlockParameters& settings, int numSamples) noexcept;
-    void runStepClock (const HostPosition& host, const BlockParameters& settings, int numSamples, bool publishStep) noexcept;
-    void clearWetSums (int numSamples) noexcept;
-    void computeLaneGates (const BlockParameters& settings, int numSamples) noexcept;
-    void setupCrossovers() noexcept;
-    void splitIntoBands (bool stereo, int numSamples) noexcept;
-    void sumDryBands (bool stereo, int numSamples) noexcept;
-    void spreadBands (int numSamples) noexcept;
-    void filterBands (bool stereo, int filterType, int numSamples) noexcept;
-    void gateAndSumBands (bool stereo, int numSamples) noexcept;
-    void mixOutput (bool stereo, int numSamples) noexcept;
-    void writeOutput (float* const* channels, bool stereo, int start, int numSamples) const noexcept;
-    void clearNonFiniteState() noexcept;
+    BandSignalPath::Settings readSettings() const noexcept;
+    static void passThroughUnprepared (juce::AudioBuffer<float>& buffer, BandSignalPath::ChannelUse use) noexcept;
 
-    void allocateWorkBuffers (int numSamples);
-    void releaseWorkBuffers() noexcept;
-
-    std::atomic<float> tempo { 120.0f };
     std::atomic<int> currentStep { 0 };
     korvelin::pattern::Store patternStore;
     juce::AudioProcessorValueTreeState parameters;
     korvelin::PresetManager presetManager { parameters };
     korvelin::PreferenceManager preferenceManager;
-
-    // Work buffers of one block, each of preparedBlockSize samples; none before the first preparation.
-    int preparedBlockSize = 0;
-    juce::HeapBlock<float> dryLeft, dryRight, wetLeft, wetRight, outLeft, outRight;
-    juce::HeapBlock<float> gateTimeBuffer, gateLagBuffer, frequencyBuffer, resonanceBuffer;
-    juce::HeapBlock<float> spreadBuffer, levelBuffer, mixBuffer;
-    juce::HeapBlock<int> stepBuffer;
-    juce::HeapBlock<float> positionBuffer;
-    juce::HeapBlock<float> laneGate[8];
-    juce::HeapBlock<float> lowLeft, lowRight, highLeft, highRight;
-    juce::HeapBlock<float> bandLeft[8], bandRight[8], bandCutoff[8], bandPan[8];
-
-    // Gate time, gate lag, frequency factor, resonance, spread, level and mix, in this order.
-    ParameterSmoother smoothers[7];
-    SequencerClock stepClock;
-    float bandLevel[8] = { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
-    GateLagSmoother gateLags[8];
-    float bandEdge[9] = {};
-
-    // Crossover and band-filter frequencies stay below this (a share of the sample rate), so that low
-    // sample rates keep every filter stable.
-    float highestFilterFrequency = 0.0f;
-
-    LinkwitzRileyFilter lowSplit, highSplit;
-    FourBandCrossoverFilter lowBands, highBands;
-    int lastFilterType = -1;
-    StateVariableFilter bandFilters[8];
-
-    // The step clock's record of the previous block.
-    bool wasPlaying = false;
-    double lastTimeInSamples = 0.0;
-    int lastPatternLength = 0;
-    double lastRateRatio = 0.0;
+    BandSignalPath signalPath { patternStore };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvelinTemplateAudioProcessor)
 };

@@ -7,8 +7,7 @@ namespace korvelin
 Korvelin_DotSwitch::Korvelin_DotSwitch (juce::AudioProcessorValueTreeState& state, juce::String parameterId)
     : attachment (state, parameterId)
 {
-    setColour (unlitColourId, Colours::grey);
-    setColour (litColourId, Colours::white);
+    setColours (*this, { { unlitColourId, Colours::grey }, { litColourId, Colours::white } });
 
     attachment.setListener (this);
 }
@@ -38,14 +37,14 @@ void Korvelin_DotSwitch::mouseDown (const juce::MouseEvent&)
     attachment.sendBeginGesture();
     attachment.setNormalisedValue (isOn ? 0.0f : 1.0f);
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_DotSwitch::mouseUp (const juce::MouseEvent&)
 {
     attachment.sendEndGesture();
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_DotSwitch::parameterChanged (juce::RangedAudioParameter*, float plainValue)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "ControlListeners.h"
 #include "Korvelin_ParameterAttachment.h"
 #include "Korvelin_ParameterListener.h"
 
@@ -15,10 +16,11 @@ namespace korvelin
     a short note against a tied one. Every press, with any mouse button, flips the parameter inside a
     host change gesture that the release closes; the drawing follows the parameter only, so it also
     shows changes made by the host or by a preset. The switch has no drag or wheel handling: a wheel
-    turned over it passes on to its parent.
+    turned over it passes on to its parent. Its listeners hear of every press and release.
 */
 class Korvelin_DotSwitch : public juce::Component,
-                           public Korvelin_ParameterListener
+                           public Korvelin_ParameterListener,
+                           public ControlListeners<Korvelin_DotSwitch>
 {
 public:
     /** Colour identifiers of the switch. */
@@ -26,16 +28,6 @@ public:
     {
         unlitColourId = ControlColourId::menu0,  ///< the bar while off, the dashes while on
         litColourId = ControlColourId::menu1     ///< the dashes while off, the bar while on
-    };
-
-    /** Told after every press and release on the switch. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the switch that was pressed or released. */
-        virtual void controlChanged (Korvelin_DotSwitch* dotSwitch) = 0;
     };
 
     /** Binds the switch to the parameter with the given identifier and shows its current state. */
@@ -50,14 +42,7 @@ public:
     /** Follows the parameter: any value but 0 is on. */
     void parameterChanged (juce::RangedAudioParameter* parameter, float plainValue) override;
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
 private:
-    juce::ListenerList<Listener> listeners;
     Korvelin_ParameterAttachment attachment;
     bool isOn = false;
 

@@ -1,7 +1,6 @@
 #include "Korvelin_Label.h"
 
 #include "look/Colours.h"
-#include "look/ControlConventions.h"
 #include "look/Fonts.h"
 
 namespace korvelin
@@ -29,7 +28,7 @@ Korvelin_Label::~Korvelin_Label()
 void Korvelin_Label::mouseUp (const juce::MouseEvent&)
 {
     // The framework label's own handling would start text editing; this label only reports the click.
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Label::parameterChanged (juce::RangedAudioParameter* parameter, float plainValue)

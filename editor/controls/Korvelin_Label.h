@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlListeners.h"
 #include "Korvelin_ParameterAttachment.h"
 #include "Korvelin_ParameterListener.h"
 
@@ -10,33 +11,27 @@ namespace korvelin
 /** A text that shows one parameter's current value in the parameter's own words, such as "50.0 %".
 
     It follows the parameter through its attachment, whoever changes it, and is never editable: a click
-    only tells the label's own listeners.
+    only tells the label's own listeners, at the release.
 */
 class Korvelin_Label : public juce::Label,
-                       public Korvelin_ParameterListener
+                       public Korvelin_ParameterListener,
+                       public ControlListeners<Korvelin_Label>
 {
 public:
-    /** Receives a call at the end of every mouse-up. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void controlChanged (Korvelin_Label* label) = 0;
-    };
+    // The label's own listeners, not the framework label's text-change listeners.
+    using ControlListeners<Korvelin_Label>::Listener;
+    using ControlListeners<Korvelin_Label>::addListener;
+    using ControlListeners<Korvelin_Label>::removeListener;
 
     /** Binds the label to the parameter with this identifier and shows its current text. */
     Korvelin_Label (juce::AudioProcessorValueTreeState& state, juce::String parameterId);
     ~Korvelin_Label() override;
-
-    void addListener (Listener* listener) { listeners.add (listener); }
-    void removeListener (Listener* listener) { listeners.remove (listener); }
 
     void mouseUp (const juce::MouseEvent& e) override;
 
     void parameterChanged (juce::RangedAudioParameter* parameter, float plainValue) override;
 
 private:
-    juce::ListenerList<Listener> listeners;
     Korvelin_ParameterAttachment attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_Label)

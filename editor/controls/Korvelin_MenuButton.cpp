@@ -6,8 +6,7 @@ namespace korvelin
 {
 Korvelin_MenuButton::Korvelin_MenuButton()
 {
-    setColour (spareColourId, Colours::grey);
-    setColour (iconColourId, Colours::white);
+    setColours (*this, { { spareColourId, Colours::grey }, { iconColourId, Colours::white } });
 }
 
 Korvelin_MenuButton::~Korvelin_MenuButton() = default;

@@ -19,8 +19,7 @@ Korvelin_RatioSelector::Korvelin_RatioSelector (juce::AudioProcessorValueTreeSta
     : numeratorAttachment (state, numeratorId),
       denominatorAttachment (state, denominatorId)
 {
-    setColour (spareColourId, Colours::grey);
-    setColour (textColourId, Colours::white);
+    setColours (*this, { { spareColourId, Colours::grey }, { textColourId, Colours::white } });
 
     numeratorAttachment.setListener (this);
     denominatorAttachment.setListener (this);
@@ -68,10 +67,10 @@ void Korvelin_RatioSelector::mouseDown (const juce::MouseEvent& event)
     else
     {
         activePart = halfAt (event.position.x);
-        (activePart == numerator ? numeratorAttachment : denominatorAttachment).sendBeginGesture();
+        gesture.begin (activePart == numerator ? numeratorAttachment : denominatorAttachment);
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_RatioSelector::mouseDrag (const juce::MouseEvent& event)
@@ -95,19 +94,15 @@ void Korvelin_RatioSelector::mouseDrag (const juce::MouseEvent& event)
         }
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_RatioSelector::mouseUp (const juce::MouseEvent&)
 {
     resetting = 0.0f;
+    gesture.end();
 
-    if (activePart == numerator)
-        numeratorAttachment.sendEndGesture();
-    else if (activePart == denominator)
-        denominatorAttachment.sendEndGesture();
-
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_RatioSelector::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -125,7 +120,7 @@ void Korvelin_RatioSelector::mouseWheelMove (const juce::MouseEvent& event, cons
         setValueAsOwnGesture (denominatorAttachment, denominatorValue);
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_RatioSelector::parameterChanged (juce::RangedAudioParameter* parameter, float plainValue)

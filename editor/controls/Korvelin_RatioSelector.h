@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "ControlListeners.h"
 #include "Korvelin_ParameterAttachment.h"
 #include "Korvelin_ParameterListener.h"
+#include "PressGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,10 +20,12 @@ namespace korvelin
     snaps the position to its whole numbers. Presses and drags form one host change gesture on the
     pressed half's parameter; each wheel event is a gesture of its own. A double-click's second press
     or an Alt-press sends both parameters back to their defaults, whichever half it hits, without a
-    gesture; the drag that follows it changes nothing.
+    gesture; the drag that follows it changes nothing. Its listeners hear of every press, drag, release
+    and wheel event.
 */
 class Korvelin_RatioSelector : public juce::Component,
-                               public Korvelin_ParameterListener
+                               public Korvelin_ParameterListener,
+                               public ControlListeners<Korvelin_RatioSelector>
 {
 public:
     /** Colour identifiers of the rate selector. */
@@ -29,16 +33,6 @@ public:
     {
         spareColourId = ControlColourId::value0,  ///< not drawn
         textColourId = ControlColourId::value1    ///< the box (faintly), the colon and the texts
-    };
-
-    /** Told after every press, drag, release and wheel event on the selector. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the selector that was used. */
-        virtual void controlChanged (Korvelin_RatioSelector* selector) = 0;
     };
 
     /** Binds the two halves to the numerator and denominator parameters and shows their texts. */
@@ -67,12 +61,6 @@ public:
     /** The text drawn in the right half. */
     const juce::String& getDenominatorText() const noexcept { return denominatorText; }
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
 private:
     enum Half
     {
@@ -84,9 +72,9 @@ private:
     /** The half that holds x; a point exactly on the middle belongs to the denominator. */
     int halfAt (float x) const noexcept;
 
-    juce::ListenerList<Listener> listeners;
     Korvelin_ParameterAttachment numeratorAttachment;
     Korvelin_ParameterAttachment denominatorAttachment;
+    PressGesture gesture;
     juce::String numeratorText { "0" };
     juce::String denominatorText { "0" };
     float numeratorValue = 0.0f;

@@ -14,8 +14,7 @@ constexpr float kDragSensitivity = 0.01f;
 Korvelin_Selector::Korvelin_Selector (juce::AudioProcessorValueTreeState& state, juce::String parameterId)
     : attachment (state, parameterId)
 {
-    setColour (spareColourId, Colours::grey);
-    setColour (textColourId, Colours::white);
+    setColours (*this, { { spareColourId, Colours::grey }, { textColourId, Colours::white } });
 
     attachment.setListener (this);
 }
@@ -44,16 +43,14 @@ void Korvelin_Selector::mouseDown (const juce::MouseEvent& event)
     if (isResetPress (event))
     {
         resetting = 1.0f;
-        activePart = 0;
         attachment.recallDefault();
     }
     else
     {
-        activePart = 1;
-        attachment.sendBeginGesture();
+        gesture.begin (attachment);
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Selector::mouseDrag (const juce::MouseEvent& event)
@@ -67,17 +64,15 @@ void Korvelin_Selector::mouseDrag (const juce::MouseEvent& event)
         attachment.setNormalisedValue (value);
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Selector::mouseUp (const juce::MouseEvent&)
 {
     resetting = 0.0f;
+    gesture.end();
 
-    if (activePart == 1)
-        attachment.sendEndGesture();
-
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Selector::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -86,7 +81,7 @@ void Korvelin_Selector::mouseWheelMove (const juce::MouseEvent& event, const juc
     repaint();
     setValueAsOwnGesture (attachment, value);
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Selector::parameterChanged (juce::RangedAudioParameter* parameter, float plainValue)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "ControlListeners.h"
 #include "Korvelin_ParameterAttachment.h"
 #include "Korvelin_ParameterListener.h"
+#include "PressGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,10 +19,12 @@ namespace korvelin
     snapped position, so a stepped parameter moves one step for every half step of travel beyond the
     last one. Presses and drags form one host change gesture; each wheel event is a gesture of its own.
     A double-click's second press or an Alt-press sends the parameter back to its default without a
-    gesture, and the drag that follows it changes nothing.
+    gesture, and the drag that follows it changes nothing. Its listeners hear of every press, drag,
+    release and wheel event.
 */
 class Korvelin_Selector : public juce::Component,
-                          public Korvelin_ParameterListener
+                          public Korvelin_ParameterListener,
+                          public ControlListeners<Korvelin_Selector>
 {
 public:
     /** Colour identifiers of the selector. */
@@ -28,16 +32,6 @@ public:
     {
         spareColourId = ControlColourId::value0,  ///< not drawn
         textColourId = ControlColourId::value1    ///< the box (faintly) and the text
-    };
-
-    /** Told after every press, drag, release and wheel event on the selector. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the selector that was used. */
-        virtual void controlChanged (Korvelin_Selector* selector) = 0;
     };
 
     /** Binds the selector to the parameter with the given identifier and shows its current text. */
@@ -62,18 +56,11 @@ public:
     /** The text that the selector draws. */
     const juce::String& getText() const noexcept { return text; }
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
 private:
-    juce::ListenerList<Listener> listeners;
     Korvelin_ParameterAttachment attachment;
+    PressGesture gesture;
     juce::String text { "0" };
     float value = 0.0f;
-    int activePart = 0;
     float lastMouseY = 0.0f;
     float resetting = 0.0f;
 

@@ -6,8 +6,7 @@ Korvelin_ShapeButton::Korvelin_ShapeButton()
     : juce::TextButton ("Shape")
 {
     setTriggeredOnMouseDown (true);
-    setColour (shapeColourId, juce::Colours::white);
-    setColour (pressedShapeColourId, juce::Colours::grey);
+    setColours (*this, { { shapeColourId, juce::Colours::white }, { pressedShapeColourId, juce::Colours::grey } });
 }
 
 Korvelin_ShapeButton::~Korvelin_ShapeButton() = default;

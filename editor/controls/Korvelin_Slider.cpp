@@ -13,8 +13,7 @@ constexpr float kFineDragPerPixel = 0.000125f;
 Korvelin_Slider::Korvelin_Slider (juce::AudioProcessorValueTreeState& state, juce::String parameterId)
     : attachment (state, parameterId)
 {
-    setColour (trackColourId, Colours::black);
-    setColour (thumbColourId, Colours::white);
+    setColours (*this, { { trackColourId, Colours::black }, { thumbColourId, Colours::white } });
     attachment.setListener (this);
 }
 
@@ -62,7 +61,7 @@ void Korvelin_Slider::mouseDown (const juce::MouseEvent& e)
         attachment.setNormalisedValue (valueAtMouse (e.position.x));
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Slider::mouseDrag (const juce::MouseEvent& e)
@@ -82,7 +81,7 @@ void Korvelin_Slider::mouseDrag (const juce::MouseEvent& e)
         }
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Slider::mouseUp (const juce::MouseEvent& e)
@@ -92,7 +91,7 @@ void Korvelin_Slider::mouseUp (const juce::MouseEvent& e)
 
     resetting = 0.0f;
     attachment.sendEndGesture();
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Slider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -100,7 +99,7 @@ void Korvelin_Slider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     value = applyWheelRule (value, e, wheel);
     repaint();
     setValueAsOwnGesture (attachment, value);
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_Slider::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "ControlListeners.h"
 #include "Korvelin_ParameterAttachment.h"
 #include "Korvelin_ParameterListener.h"
 
@@ -15,10 +16,12 @@ namespace korvelin
     relatively, 0.000125 per pixel, so a full sweep takes 8000 pixels. The second press of a double-click,
     or a press with Alt, resets the parameter to its default and holds it there until the release. Every
     press opens a host gesture that its release closes; each wheel event is a gesture of its own. The thumb
-    always shows what the parameter holds, so a stepped parameter shows its snapped value.
+    always shows what the parameter holds, so a stepped parameter shows its snapped value. Its listeners
+    hear of every press, drag, release and wheel event.
 */
 class Korvelin_Slider : public juce::Component,
-                        public Korvelin_ParameterListener
+                        public Korvelin_ParameterListener,
+                        public ControlListeners<Korvelin_Slider>
 {
 public:
     /** Colours looked up at every paint. */
@@ -28,23 +31,12 @@ public:
         thumbColourId = ControlColourId::value1   ///< the thumb and the centre dot; default Colours::white
     };
 
-    /** Receives a call at the end of every mouse-down, drag, mouse-up and wheel event. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-        virtual void controlChanged (Korvelin_Slider* slider) = 0;
-    };
-
     /** Binds the slider to the parameter with this identifier and shows its current value. */
     Korvelin_Slider (juce::AudioProcessorValueTreeState& state, juce::String parameterId);
     ~Korvelin_Slider() override;
 
     /** Draws a dot at the middle of the track from now on. */
     void showCentreDot();
-
-    void addListener (Listener* listener) { listeners.add (listener); }
-    void removeListener (Listener* listener) { listeners.remove (listener); }
 
     /** The shown normalised value, 0 to 1. */
     float getValue() const noexcept { return value; }
@@ -61,7 +53,6 @@ private:
     float getThumbTravel() const noexcept;
     float valueAtMouse (float x) const noexcept;
 
-    juce::ListenerList<Listener> listeners;
     Korvelin_ParameterAttachment attachment;
     bool centreDot = false;
     float value = 0.0f;

@@ -9,8 +9,7 @@ Korvelin_TextButton::Korvelin_TextButton()
     : juce::TextButton ("Text")
 {
     setTriggeredOnMouseDown (true);
-    setColour (textColourId, Colours::white);
-    setColour (pressedTextColourId, Colours::grey);
+    setColours (*this, { { textColourId, Colours::white }, { pressedTextColourId, Colours::grey } });
 }
 
 Korvelin_TextButton::~Korvelin_TextButton() = default;

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace korvelin
 {
 /** Colour identifiers of the toolkit's control families, for juce::Component::setColour and findColour.
@@ -26,6 +28,22 @@ enum : int
     menu1 = 0x2000801
 };
 } // namespace ControlColourId
+
+/** One entry of a colour table: a colour identifier and the colour that it takes. */
+struct ColourSetting
+{
+    int id;
+    juce::Colour colour;
+};
+
+/** Sets every colour of the table on the component, in the table's order: a control's defaults in its
+    constructor, and the panel's own choice for each child it places.
+*/
+inline void setColours (juce::Component& component, const std::vector<ColourSetting>& colours)
+{
+    for (const auto& setting : colours)
+        component.setColour (setting.id, setting.colour);
+}
 
 /** The wheel step of the value controls: a quarter of the range, a fortieth in fine mode. */
 constexpr float kWheelStep = 0.25f;
@@ -68,21 +86,6 @@ inline void setValueAsOwnGesture (Korvelin_ParameterAttachment& attachment, floa
     attachment.sendBeginGesture();
     attachment.setNormalisedValue (normalisedValue);
     attachment.sendEndGesture();
-}
-
-/** Calls controlChanged (&control) on every listener of a control's own list; the last step of the
-    control's mouse handlers. The calls stop when a listener deletes the control, so the caller must
-    not touch its members after this returns.
-
-    Each control declares a nested `Listener` with a virtual destructor and
-    `virtual void controlChanged (ControlClass*) = 0`, owns a private `juce::ListenerList<Listener> listeners`
-    and offers addListener and removeListener for owners that want to follow it.
-*/
-template <typename Control>
-void notifyControlListeners (Control& control, juce::ListenerList<typename Control::Listener>& listeners)
-{
-    const juce::Component::BailOutChecker checker (&control);
-    listeners.callChecked (checker, [&control] (typename Control::Listener& l) { l.controlChanged (&control); });
 }
 
 } // namespace korvelin

@@ -36,8 +36,7 @@ Korvelin_Canvas::Korvelin_Canvas (juce::AudioProcessorValueTreeState& state,
     : patternNumberAttachment (state, patternNumberId),
       rateDenominatorAttachment (state, rateDenominatorId)
 {
-    setColour (kOpenColourId, Colours::grey);
-    setColour (kClosedColourId, Colours::grey);
+    setColours (*this, { { kOpenColourId, Colours::grey }, { kClosedColourId, Colours::grey } });
 
     patternNumberAttachment.setListener (this);
     rateDenominatorAttachment.setListener (this);

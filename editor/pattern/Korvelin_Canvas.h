@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "controls/ControlListeners.h"
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
 
@@ -19,21 +20,13 @@ namespace korvelin
     processor's pattern store directly, one atomic exchange per element: an edit is not a parameter
     change, so it opens no gesture, tells the host nothing and repaints nothing. The owner's timer
     copies the playing step into `currentStep` and repaints, so every edit shows at the next tick.
+    The grid never tells its listeners anything; it offers the list so that owners share one idiom.
 */
 class Korvelin_Canvas : public juce::Component,
-                        public Korvelin_ParameterListener
+                        public Korvelin_ParameterListener,
+                        public ControlListeners<Korvelin_Canvas>
 {
 public:
-    /** Receives nothing from the grid itself; the list exists so that owners share one idiom. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the grid that changed. */
-        virtual void controlChanged (Korvelin_Canvas* canvas) = 0;
-    };
-
     /** Binds the grid to the pattern-number and rate-denominator parameters of the given set. */
     Korvelin_Canvas (juce::AudioProcessorValueTreeState& state,
                      juce::String patternNumberId,
@@ -49,12 +42,6 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
     /** The processor's pattern store; not owned. Nothing is drawn or edited while it is null. */
     std::atomic<float>* patternStore = nullptr;
 
@@ -62,8 +49,6 @@ public:
     int currentStep = 0;
 
 private:
-    juce::ListenerList<Listener> listeners;
-
     /** The edited pattern (0 to 7), or -1 while no pattern number has arrived. */
     int editedPattern() const noexcept;
     int editedLength (int pattern) const noexcept;

@@ -29,8 +29,7 @@ Korvelin_FrequencyDisplay::Korvelin_FrequencyDisplay (juce::AudioProcessorValueT
                              Korvelin_ParameterAttachment (state, bandLevelIds[6]),
                              Korvelin_ParameterAttachment (state, bandLevelIds[7]) }
 {
-    setColour (kLevelColourId, Colours::white);
-    setColour (kTrackColourId, Colours::darkWhite);
+    setColours (*this, { { kLevelColourId, Colours::white }, { kTrackColourId, Colours::darkWhite } });
 
     frequencyAttachment.setListener (this);
 
@@ -130,12 +129,12 @@ void Korvelin_FrequencyDisplay::mouseDown (const juce::MouseEvent& event)
 
         selectedRow = row;
         bandLevels[band] = level;
-        bandLevelAttachments[band].sendBeginGesture();
+        gesture.begin (bandLevelAttachments[band]);
         bandLevelAttachments[band].setNormalisedValue (level);
         repaint();
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_FrequencyDisplay::mouseDrag (const juce::MouseEvent& event)
@@ -151,17 +150,15 @@ void Korvelin_FrequencyDisplay::mouseDrag (const juce::MouseEvent& event)
         repaint();
     }
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_FrequencyDisplay::mouseUp (const juce::MouseEvent&)
 {
-    if (selectedRow >= 0)
-        bandLevelAttachments[kBands - 1 - selectedRow].sendEndGesture();
-
+    gesture.end();
     resetting = false;
     selectedRow = -1;
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_FrequencyDisplay::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -177,7 +174,7 @@ void Korvelin_FrequencyDisplay::mouseWheelMove (const juce::MouseEvent& event, c
     const auto band = kBands - 1 - row;
     setValueAsOwnGesture (bandLevelAttachments[band], applyWheelRule (bandLevels[band], event, wheel));
     repaint();
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 } // namespace korvelin

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "controls/ControlListeners.h"
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
+#include "controls/PressGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,22 +17,14 @@ namespace korvelin
     moves them, and on each row it draws the level of that row's band as a horizontal bar. Its rows line
     up with the grid's: the top row is band 8, the bottom row band 1. A press or a drag on a row sets that
     band's level inside a host gesture, the wheel nudges it, and a double click or an Alt click returns all
-    eight bands to their default level.
+    eight bands to their default level. Its listeners hear of every press, drag, release and effective
+    wheel turn.
 */
 class Korvelin_FrequencyDisplay : public juce::Component,
-                                  public Korvelin_ParameterListener
+                                  public Korvelin_ParameterListener,
+                                  public ControlListeners<Korvelin_FrequencyDisplay>
 {
 public:
-    /** Told after every press, drag, release and effective wheel turn. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the display that was used. */
-        virtual void controlChanged (Korvelin_FrequencyDisplay* display) = 0;
-    };
-
     static constexpr int kBands = 8;
     static constexpr int kCrossovers = kBands - 1;
 
@@ -53,21 +47,14 @@ public:
     /** The text of crossover label 1 (top, the highest crossover) to 7 (bottom), e.g. "5120 Hz". */
     juce::String getCrossoverLabel (int label) const;
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
 private:
-    juce::ListenerList<Listener> listeners;
-
     /** The row whose hit band holds y, or -1; the band edges belong to neither row. */
     int rowAt (float y) const noexcept;
     float levelAt (float x) const noexcept;
 
     Korvelin_ParameterAttachment frequencyAttachment;
     Korvelin_ParameterAttachment bandLevelAttachments[kBands];
+    PressGesture gesture;
 
     float frequency = 0.0f;
     float bandLevels[kBands] = {};

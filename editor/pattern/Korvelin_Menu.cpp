@@ -29,8 +29,7 @@ Korvelin_Menu::Korvelin_Menu (juce::AudioProcessorValueTreeState& state, juce::S
       itemLabels { "Copy", "Paste", "Reset", "Trim", "Invert", "Mirror",
                    "Reverse", "Evolve", "Randomize", "Left", "Right", "Loop" }
 {
-    setColour (kPressedColourId, Colours::grey);
-    setColour (kItemColourId, Colours::white);
+    setColours (*this, { { kPressedColourId, Colours::grey }, { kItemColourId, Colours::white } });
 
     patternNumberAttachment.setListener (this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "controls/ControlListeners.h"
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
 
@@ -18,21 +19,13 @@ namespace korvelin
     pattern that "PatternNumber" selects. Like the grid, the menu writes the processor's pattern store
     directly, one atomic exchange per element: a command is no parameter change, opens no gesture and
     tells the host nothing. The items are laid out by each paint, and a press runs the item under it.
+    The menu never tells its listeners anything; it offers the list so that owners share one idiom.
 */
 class Korvelin_Menu : public juce::Component,
-                      public Korvelin_ParameterListener
+                      public Korvelin_ParameterListener,
+                      public ControlListeners<Korvelin_Menu>
 {
 public:
-    /** Receives nothing from the menu itself; the list exists so that owners share one idiom. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the menu that changed. */
-        virtual void controlChanged (Korvelin_Menu* menu) = 0;
-    };
-
     /** Binds the menu to the pattern-number parameter of the given set. */
     Korvelin_Menu (juce::AudioProcessorValueTreeState& state, juce::String patternNumberId);
 
@@ -52,18 +45,10 @@ public:
     /** The horizontal extent of an item as the last paint laid it out. */
     juce::Range<float> getItemRange (int index) const noexcept;
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
     /** The processor's pattern store; not owned. Commands do nothing while it is null. */
     std::atomic<float>* patternStore = nullptr;
 
 private:
-    juce::ListenerList<Listener> listeners;
-
     static constexpr int kItemSlots = 16;
 
     static constexpr int kCommands = 12;

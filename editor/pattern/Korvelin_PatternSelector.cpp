@@ -17,8 +17,7 @@ Korvelin_PatternSelector::Korvelin_PatternSelector (juce::AudioProcessorValueTre
     : parameterSet (state),
       patternNumberAttachment (state, patternNumberId)
 {
-    setColour (kCurrentColourId, Colours::grey);
-    setColour (kSpareColourId, Colours::grey);
+    setColours (*this, { { kCurrentColourId, Colours::grey }, { kSpareColourId, Colours::grey } });
 
     patternNumberAttachment.setListener (this);
 }
@@ -97,15 +96,14 @@ void Korvelin_PatternSelector::mouseDown (const juce::MouseEvent& event)
     if (slot == 0)
         return;
 
-    patternNumberAttachment.sendBeginGesture();
-    gestureOpen = true;
+    gesture.begin (patternNumberAttachment);
 
     // The slot number is the parameter's plain value; its normalised form converts back to the same
     // whole number, so the host hears of a change only when another slot was pressed.
     if (auto* parameter = parameterSet.getParameter (patternNumberAttachment.getParameterId()))
         patternNumberAttachment.setNormalisedValue (parameter->convertTo0to1 ((float) slot));
 
-    notifyControlListeners (*this, listeners);
+    notifyControlListeners();
 }
 
 void Korvelin_PatternSelector::mouseDrag (const juce::MouseEvent&)
@@ -114,13 +112,8 @@ void Korvelin_PatternSelector::mouseDrag (const juce::MouseEvent&)
 
 void Korvelin_PatternSelector::mouseUp (const juce::MouseEvent&)
 {
-    if (gestureOpen)
-    {
-        gestureOpen = false;
-        patternNumberAttachment.sendEndGesture();
-    }
-
-    notifyControlListeners (*this, listeners);
+    gesture.end();
+    notifyControlListeners();
 }
 
 } // namespace korvelin

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "look/ControlConventions.h"
+#include "controls/ControlListeners.h"
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
+#include "controls/PressGesture.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,22 +19,13 @@ namespace korvelin
     at a glance which patterns hold a rhythm. A press on a slot selects its pattern by setting
     "PatternNumber" inside a host change gesture that the release closes; the highlight follows the
     parameter, whoever changes it. The owner's timer repaints the slots, so edits made in the grid or
-    the menu show in the labels at the next tick.
+    the menu show in the labels at the next tick. Its listeners hear of every press and release.
 */
 class Korvelin_PatternSelector : public juce::Component,
-                                 public Korvelin_ParameterListener
+                                 public Korvelin_ParameterListener,
+                                 public ControlListeners<Korvelin_PatternSelector>
 {
 public:
-    /** Told after every press and release on the slots. */
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
-
-        /** Called with the slots that were pressed or released. */
-        virtual void controlChanged (Korvelin_PatternSelector* selector) = 0;
-    };
-
     /** Binds the slots to the pattern-number parameter of the given set. */
     Korvelin_PatternSelector (juce::AudioProcessorValueTreeState& state, juce::String patternNumberId);
 
@@ -49,26 +42,18 @@ public:
     /** True when every one of the pattern's 256 gates is open, whatever its length; false without a store. */
     bool isFullPattern (int patternIndex) const noexcept;
 
-    /** Registers an owner that follows this control. */
-    void addListener (Listener* listener) { listeners.add (listener); }
-
-    /** Removes an owner registered with addListener. */
-    void removeListener (Listener* listener) { listeners.remove (listener); }
-
     /** The processor's pattern store; not owned. While it is null every slot shows its number. */
     std::atomic<float>* patternStore = nullptr;
 
 private:
-    juce::ListenerList<Listener> listeners;
-
     float slotPitch() const noexcept;
     /** The slot (1 to 8) whose range holds x, or 0; a shared edge belongs to the lower slot. */
     int slotAt (float x) const noexcept;
 
     juce::AudioProcessorValueTreeState& parameterSet;
     Korvelin_ParameterAttachment patternNumberAttachment;
+    PressGesture gesture;
     float patternNumber = 0.0f;
-    bool gestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_PatternSelector)
 };

@@ -10,6 +10,9 @@
 class FourBandCrossoverFilter
 {
 public:
+    /** The number of bands the input is split into. */
+    static constexpr int numBands = 4;
+
     FourBandCrossoverFilter() = default;
 
     /** Destroys the nine filters, which releases their scratch buffers. */

@@ -26,12 +26,6 @@ public:
     /** Lags numSamples samples of signal in place; lagSeconds gives the lag time of every sample. */
     void process (float* signal, const float* lagSeconds, int numSamples) noexcept;
 
-    /** The output of the second stage, that is the last value written. */
-    float getOutput() const noexcept { return stage2; }
-
-    /** 2 pi / sample rate, as set by `prepare`. */
-    float getOmega() const noexcept { return omega; }
-
 private:
     static constexpr int noReset = -1;
 

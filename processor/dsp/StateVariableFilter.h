@@ -33,9 +33,6 @@ public:
     void processBlock (float* left, float* right, const float* cutoff, const float* resonance,
                        int stages, int numSamples) noexcept;
 
-    /** (pi / 4) / sample rate, as set by `prepare`. */
-    float getFrequencyScale() const noexcept { return freqScale; }
-
     /** The band-pass integrator of one channel (0 left, 1 right) and stage. */
     float getBand (int channel, int stage) const noexcept { return band[channel][stage]; }
 

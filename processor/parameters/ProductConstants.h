@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** The texts the plug-in names itself, its presets and its parameters by.
+/** The texts the plug-in names itself, its presets and its parameters by, and the number of bands.
 
     State blobs and preset files written by one build are read by every other build only because these
     texts stay the same: changing any of them changes stored data. Every source file holds its own copy
@@ -11,6 +11,10 @@
 */
 namespace korvelin
 {
+/** The number of bands the signal path splits the input into. Each band has one lane in every pattern
+    and one level parameter, so this is the lane count too. */
+constexpr int kBands = 8;
+
 // Parameter identifiers, as the host stores them in its projects.
 const juce::String kParameter_PatternNumber = "PatternNumber";
 const juce::String kParameter_SequencerRateN = "SequencerRateNum";
@@ -34,7 +38,7 @@ const juce::String kParameter_Band6Level = "Band6Level";
 const juce::String kParameter_Band7Level = "Band7Level";
 const juce::String kParameter_Band8Level = "Band8Level";
 
-/** The eight band levels in band order, lowest band first. */
+/** The kBands band levels in band order, lowest band first. */
 const juce::StringArray kBandLevelParameters { kParameter_Band1Level, kParameter_Band2Level, kParameter_Band3Level,
                                                kParameter_Band4Level, kParameter_Band5Level, kParameter_Band6Level,
                                                kParameter_Band7Level, kParameter_Band8Level };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "parameters/ProductConstants.h"
+
 #include <atomic>
 
-/** Layout of the pattern store: 8 pattern lengths, then the gates of 8 patterns of 8 lanes of 32 steps.
+/** Layout of the pattern store: 8 pattern lengths, then the gates of 8 patterns of 32 steps in each of
+    their lanes, one lane per band.
 
     Every element is its own atomic float; lane 0 drives the lowest band, and the playing pattern is
     "PatternNumber" minus one. No lock covers the store, so a reader may see half of a change.
@@ -10,7 +13,7 @@
 namespace korvelin::pattern
 {
 constexpr int kPatterns = 8;
-constexpr int kLanes = 8;
+constexpr int kLanes = kBands; // one lane per band
 constexpr int kSteps = 32;
 constexpr int kGatesPerPattern = kLanes * kSteps;
 constexpr int kStoreSize = kPatterns + kPatterns * kGatesPerPattern;

@@ -42,7 +42,6 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     float getSamplesPerPair() const noexcept { return samplesPerPair; }
     float getFirstStepSamples() const noexcept { return firstStepSamples; }
-    float getSecondStepSamples() const noexcept { return secondStepSamples; }
     float getCycleSamples() const noexcept { return cycleSamples; }
     float getPhase() const noexcept { return phase; }
     int getPairStart() const noexcept { return pairStart; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ChannelView.h"
+
+#include <juce_core/juce_core.h>
+
+/** A fixed number of channels of the prepared block length, in one allocation, for the passes of the
+    signal path.
+
+    The processor allocates its work buffers while it is being prepared, so the audio thread never
+    allocates; short of memory, `allocate` says so and leaves the buffer empty, and the processor stays
+    unprepared and passes audio through instead of writing into memory it does not have.
+*/
+template <typename Sample>
+class WorkBuffer
+{
+public:
+    /** No channels until `allocate`. */
+    WorkBuffer() = default;
+
+    /** Replaces the channels with numChannels zeroed channels of numSamples samples each. Returns false,
+        and holds no channels, when the memory cannot be had. Runs on the message thread. */
+    bool allocate (int numChannels, int numSamples)
+    {
+        release();
+        jassert (numChannels > 0 && numSamples > 0);
+
+        samples.allocate (static_cast<size_t> (numChannels) * static_cast<size_t> (numSamples), true);
+        channelPointers.allocate (static_cast<size_t> (numChannels), false);
+
+        if (samples == nullptr || channelPointers == nullptr)
+        {
+            release();
+            return false;
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            channelPointers[channel] = samples + static_cast<size_t> (channel) * static_cast<size_t> (numSamples);
+
+        channels = numChannels;
+        capacity = numSamples;
+        return true;
+    }
+
+    /** Frees the channels; the buffer holds none afterwards. */
+    void release() noexcept
+    {
+        samples.free();
+        channelPointers.free();
+        channels = 0;
+        capacity = 0;
+    }
+
+    /** The first numSamples samples (at most the capacity) of every channel. */
+    ChannelView<Sample> view (int numSamples) const noexcept
+    {
+        jassert (juce::isPositiveAndNotGreaterThan (numSamples, capacity));
+        return { channelPointers.get(), channels, 0, numSamples };
+    }
+
+private:
+    juce::HeapBlock<Sample> samples;
+    juce::HeapBlock<Sample*> channelPointers;
+    int channels = 0;
+    int capacity = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WorkBuffer)
+};
