@@ -1,6 +1,6 @@
 # JUCE's recommended warnings on the project's own sources, and with QUINDLE_WARNINGS_AS_ERRORS (the
-# test command sets it) every one of them an error. The framework's sources compile into the same
-# targets but stay out of reach: GCC 12 reports false positives inside them.
+# test command's presets set it) every one of them an error. The framework's sources compile into the
+# same targets but stay out of reach: GCC 12 reports false positives inside them.
 function(quindle_project_warnings target)
     get_target_property(warning_flags juce::juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
 

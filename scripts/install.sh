@@ -4,13 +4,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/release"
+cd "$root"
 
 "$root/scripts/install-dependencies.sh" build
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DQUINDLE_BUILD_TESTS=OFF -DQUINDLE_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target KorvelinQuindle4_VST3
+# The "release" workflow in CMakePresets.json builds the bundle alone, without the tests (and so
+# without GoogleTest), in build/release.
+cmake --workflow --preset release
+build="$root/build/release"
 
 bundle="$build/KorvelinQuindle4_artefacts/Release/VST3/KorvelinQuindle4.vst3"
 mkdir -p "$HOME/.vst3"

@@ -59,6 +59,10 @@ void requireValidStore (const std::atomic<float>* store)
 }
 } // namespace
 
+// libFuzzer's entry points: it ships no header that declares them.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     instance = new FuzzedInstance();
