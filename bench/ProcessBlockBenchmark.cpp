@@ -5,18 +5,22 @@
     same signal through the processor's eight-band split (one Linkwitz-Riley split at 640 Hz, then a
     four-band crossover on each half, set up once per block) built once from this product's filters and
     once from the framework's juce::dsp::LinkwitzRileyFilter, so their ratio shows in one run.
+    BandFilters/rate/block/channels/stages runs the eight band filters alone, each at its band's centre,
+    for the share of the filter types above "Clean".
 */
 
-#include "dsp/FourBandCrossoverFilter.h"
 #include "KorvelinTemplateAudioProcessor.h"
-#include "dsp/LinkwitzRileyFilter.h"
+#include "dsp/BandFilterBank.h"
+#include "dsp/EightBandSplit.h"
 #include "parameters/ProductConstants.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -107,42 +111,34 @@ constexpr float highSplits[] = { 1280.0f, 2560.0f, 5120.0f };
 
 using Channel = std::vector<float>;
 
-/** The eight-band split of the signal path, from the product's own filters. */
+/** The eight-band split of the signal path, from the product's own filters, as the signal path runs it. */
 struct ProductEightBandSplit
 {
     void prepare (float sampleRate, int blockSize, int)
     {
-        lowSplit.prepare (sampleRate);
-        highSplit.prepare (sampleRate);
-        lowBands.prepare (sampleRate, blockSize);
-        highBands.prepare (sampleRate, blockSize);
+        split.prepare (sampleRate, blockSize);
     }
 
-    void process (float* left, float* right, std::array<Channel, 2>* low, std::array<Channel, 2>* high,
+    void process (float* left, float* right, std::array<Channel, 2>*, std::array<Channel, 2>*,
                   std::array<std::array<Channel, 8>, 2>& bands, int numSamples) noexcept
     {
-        lowSplit.setup (LinkwitzRileyFilter::lowPass, middleSplit);
-        highSplit.setup (LinkwitzRileyFilter::highPass, middleSplit);
-        lowBands.setup (lowSplits[0], lowSplits[1], lowSplits[2]);
-        highBands.setup (highSplits[0], highSplits[1], highSplits[2]);
+        split.setup ({ middleSplit, { lowSplits[0], lowSplits[1], lowSplits[2] }, { highSplits[0], highSplits[1], highSplits[2] } });
 
-        const auto stereo = right != nullptr;
-        const auto r = [stereo] (Channel& c) { return stereo ? c.data() : nullptr; };
-        auto& bl = bands[0];
-        auto& br = bands[1];
+        const auto sides = right != nullptr ? 2 : 1;
+        float* input[] = { left, right };
+        std::array<std::array<float*, 2>, EightBandSplit::numBands> bandPointers;
+        EightBandSplit::Bands views;
 
-        lowSplit.processBlock (left, right, (*low)[0].data(), r ((*low)[1]), numSamples);
-        highSplit.processBlock (left, right, (*high)[0].data(), r ((*high)[1]), numSamples);
-        lowBands.processBlock ((*low)[0].data(), r ((*low)[1]), bl[0].data(), r (br[0]), bl[1].data(), r (br[1]),
-                               bl[2].data(), r (br[2]), bl[3].data(), r (br[3]), numSamples);
-        highBands.processBlock ((*high)[0].data(), r ((*high)[1]), bl[4].data(), r (br[4]), bl[5].data(), r (br[5]),
-                                bl[6].data(), r (br[6]), bl[7].data(), r (br[7]), numSamples);
+        for (size_t band = 0; band < EightBandSplit::numBands; ++band)
+        {
+            bandPointers[band] = { bands[0][band].data(), bands[1][band].data() };
+            views[band] = ChannelView<float> (bandPointers[band].data(), sides, 0, numSamples);
+        }
+
+        split.process (ChannelView<float> (input, sides, 0, numSamples), views);
     }
 
-    LinkwitzRileyFilter lowSplit;
-    LinkwitzRileyFilter highSplit;
-    FourBandCrossoverFilter lowBands;
-    FourBandCrossoverFilter highBands;
+    EightBandSplit split;
 };
 
 /** The same split from the framework's filter: one filter gives both halves of a split, and all-passes
@@ -258,6 +254,61 @@ void eightBandSplitBenchmark (benchmark::State& state)
 
     setRealTimeFactor (state, blockSize, sampleRate);
 }
+
+//==============================================================================
+/** The band filters of the signal path alone, every band at its centre at "FilterFrequency" 0. */
+void bandFilterBenchmark (benchmark::State& state)
+{
+    const auto sampleRate = static_cast<float> (state.range (0));
+    const auto blockSize = static_cast<int> (state.range (1));
+    const auto numChannels = static_cast<int> (state.range (2));
+    const auto stages = static_cast<int> (state.range (3));
+    constexpr auto numBands = BandFilterBank::numBands;
+
+    auto bank = std::make_unique<BandFilterBank>();
+    bank->prepare (sampleRate);
+
+    const auto size = static_cast<size_t> (blockSize);
+    std::vector<Channel> input, signal, cutoffs;
+    std::vector<float*> signalPointers, cutoffPointers;
+
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto centre = 60.0f * std::pow (2.0f, static_cast<float> (band));
+        cutoffs.emplace_back (size, centre);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            input.push_back (makeNoise (blockSize, static_cast<uint32_t> (1 + 2 * band + channel)));
+            signal.emplace_back (size);
+        }
+    }
+
+    for (auto& channel : signal)
+        signalPointers.push_back (channel.data());
+    for (auto& channel : cutoffs)
+        cutoffPointers.push_back (channel.data());
+
+    BandFilterBank::Bands bands;
+    for (size_t band = 0; band < numBands; ++band)
+        bands[band] = ChannelView<float> (signalPointers.data() + 2 * band, numChannels, 0, blockSize);
+
+    const ChannelView<float> cutoffView (cutoffPointers.data(), numBands, 0, blockSize);
+    const Channel resonances (size, 0.25f);
+
+    for (auto _ : state)
+    {
+        // Fresh input every block, as the split gives it.
+        for (size_t channel = 0; channel < signal.size(); ++channel)
+            std::copy (input[channel].begin(), input[channel].end(), signal[channel].begin());
+
+        bank->process (bands, cutoffView, resonances.data(), stages);
+        benchmark::DoNotOptimize (signal[0].data());
+        benchmark::ClobberMemory();
+    }
+
+    setRealTimeFactor (state, blockSize, sampleRate);
+}
 } // namespace
 
 BENCHMARK (processBlockBenchmark)
@@ -274,6 +325,11 @@ BENCHMARK_TEMPLATE (eightBandSplitBenchmark, FrameworkEightBandSplit)
     ->Name ("EightBandSplit/Framework")
     ->ArgNames ({ "rate", "block", "channels" })
     ->ArgsProduct ({ { 48000 }, { 64, 512, 2048 }, { 1, 2 } });
+
+BENCHMARK (bandFilterBenchmark)
+    ->Name ("BandFilters")
+    ->ArgNames ({ "rate", "block", "channels", "stages" })
+    ->ArgsProduct ({ { 48000 }, { 512 }, { 1, 2 }, { 1, 2, 3, 4 } });
 
 int main (int argc, char** argv)
 {

@@ -1,7 +1,5 @@
 #include "KorvelinTemplateAudioProcessorEditor.h"
 
-#include "look/Colours.h"
-
 KorvelinTemplateAudioProcessorEditor::KorvelinTemplateAudioProcessorEditor (KorvelinTemplateAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
       quindleProcessor (processorToUse),
@@ -9,6 +7,7 @@ KorvelinTemplateAudioProcessorEditor::KorvelinTemplateAudioProcessorEditor (Korv
       panel (processorToUse, info)
 {
     panel.setBounds (0, 0, info.width, info.height);
+    panel.setBackdrop (&backdrop);
     addAndMakeVisible (panel);
 
     const auto storedScale = (float) quindleProcessor.getPreferenceManager().getPreference ("EditorScale", 1.0);
@@ -21,7 +20,13 @@ KorvelinTemplateAudioProcessorEditor::~KorvelinTemplateAudioProcessorEditor() = 
 
 void KorvelinTemplateAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (korvelin::Colours::background);
+    g.fillAll (backdrop.colour);
+    backdrop.isPaintedBeneath = true;
+}
+
+void KorvelinTemplateAudioProcessorEditor::paintOverChildren (juce::Graphics&)
+{
+    backdrop.isPaintedBeneath = false;
 }
 
 void KorvelinTemplateAudioProcessorEditor::resized()

@@ -3,6 +3,8 @@
 #include "KorvelinTemplateAudioProcessor.h"
 #include "Korvelin_Editor.h"
 #include "Korvelin_EditorInfo.h"
+#include "look/Backdrop.h"
+#include "look/Colours.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,7 +23,11 @@ public:
     explicit KorvelinTemplateAudioProcessorEditor (KorvelinTemplateAudioProcessor& processor);
     ~KorvelinTemplateAudioProcessorEditor() override;
 
+    /** Fills the background, beneath the panel. */
     void paint (juce::Graphics& g) override;
+
+    /** The panel has been drawn: from here on nothing paints over the bare background. */
+    void paintOverChildren (juce::Graphics& g) override;
 
     /** Scales the panel to the window's scale. */
     void resized() override;
@@ -37,6 +43,7 @@ public:
 
 private:
     KorvelinTemplateAudioProcessor& quindleProcessor;
+    korvelin::Backdrop backdrop { korvelin::Colours::background };
     korvelin::Korvelin_EditorInfo info;
     korvelin::Korvelin_Editor panel;
 

@@ -227,11 +227,21 @@ void Korvelin_Editor::buttonClicked (juce::Button* button)
     preferenceManager.setPreference (kEditorScaleKey, (double) info.scale);
 }
 
+void Korvelin_Editor::setBackdrop (const Backdrop* backdrop) noexcept
+{
+    canvas.setBackdrop (backdrop);
+}
+
+void Korvelin_Editor::setPictureCachesEnabled (bool shouldKeepPictures) noexcept
+{
+    canvas.getPicture().setEnabled (shouldKeepPictures);
+}
+
 void Korvelin_Editor::timerCallback()
 {
-    canvas.currentStep = processor.getCurrentStep();
-    canvas.repaint();
-    patternSelector.repaint();
+    // Pattern edits reach nobody: the grid and the slots compare the store with what they last showed.
+    canvas.refresh (processor.getCurrentStep());
+    patternSelector.refresh();
 
     if (menuButton.isOpen && ! menu.isVisible())
         menu.setVisible (true);

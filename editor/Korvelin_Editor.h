@@ -4,6 +4,7 @@
 #include "pattern/Korvelin_Canvas.h"
 #include "controls/Korvelin_DotSwitch.h"
 #include "Korvelin_EditorInfo.h"
+#include "look/Backdrop.h"
 #include "pattern/Korvelin_FrequencyDisplay.h"
 #include "controls/Korvelin_Label.h"
 #include "pattern/Korvelin_Menu.h"
@@ -25,11 +26,12 @@ namespace korvelin
 
     It builds, binds, colours and places the preset bar, the pattern grid with its band-level display,
     the pattern slots, the pattern menu and its button, the sequencer row and the filter row, and hands
-    the pattern store to the three pattern widgets. Its 16 ms timer copies the playing step into the grid,
-    repaints the grid and the slots (so that pattern edits, which notify nobody, show at the next tick)
-    and shows the pattern menu exactly while the menu button is open. The two scale buttons in the corners
-    rescale the editor window and remember the new scale. The panel draws nothing itself: the window
-    paints the background and scales the whole panel.
+    the pattern store to the three pattern widgets. Its 16 ms timer hands the playing step to the grid
+    and lets the grid and the slots compare the store with what they show, so that pattern edits, which
+    notify nobody, show at the next tick; they repaint only what differs, so an idle panel repaints
+    nothing. The timer also shows the pattern menu exactly while the menu button is open. The two scale
+    buttons in the corners rescale the editor window and remember the new scale. The panel draws nothing
+    itself: the window paints the background and scales the whole panel.
 */
 class Korvelin_Editor : public juce::Component,
                         public juce::Button::Listener,
@@ -45,8 +47,14 @@ public:
     /** The scale buttons: one step down or up, then the new scale is stored as "EditorScale". */
     void buttonClicked (juce::Button* button) override;
 
-    /** Moves the playhead, repaints the pattern widgets and follows the menu button. */
+    /** Moves the playhead, repaints what changed in the pattern widgets and follows the menu button. */
     void timerCallback() override;
+
+    /** The window's background beneath the panel, which the grid's kept picture includes. */
+    void setBackdrop (const Backdrop* backdrop) noexcept;
+
+    /** Switched off, the grid draws everything at every paint: tests and benchmarks compare the two. */
+    void setPictureCachesEnabled (bool shouldKeepPictures) noexcept;
 
 private:
     /** What the children show and how they take the mouse, before the constructor places them. */

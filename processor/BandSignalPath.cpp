@@ -1,7 +1,10 @@
 #include "BandSignalPath.h"
 
+#include "dsp/SameBits.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace korvelin;
@@ -32,6 +35,59 @@ constexpr float kHighestFilterFrequencyShare = 0.45f;
     the input into a state thousands of times its level, which the next block's higher splits would release
     as a burst tens of decibels above the input. */
 constexpr float kLowestCrossoverFactor = 0.5f;
+
+/** The pan of a band, -1 (left) to 1, from the pan of the lowest band: the pans run linearly from the
+    (negated) spread at the lowest band to its opposite at the highest. */
+float panOfBand (float panOfLowestBand, int band) noexcept
+{
+    const auto s = panOfLowestBand;
+    const auto d = (s + s) * kPanStepPerBand;
+    return s + static_cast<float> (band) * d;
+}
+
+/** How a band at one pan mixes its sides, in double precision. A band panned to one side carries the
+    sum of both sides there, at half gain so that a full pan keeps the band's level. */
+struct PanMix
+{
+    explicit PanMix (float pan) noexcept
+    {
+        const auto p = static_cast<double> (pan);
+        towardsRight = p > 0.0;
+        keep = towardsRight ? juce::jlimit (0.0, 1.0, 1.0 - p) : juce::jlimit (0.0, 1.0, 1.0 + p);
+        move = 1.0 - keep;
+        gain = 1.0 - 0.5 * std::abs (p);
+    }
+
+    /** Mixes numSamples samples of a band's two sides in place. */
+    void apply (float* left, float* right, int numSamples) const noexcept
+    {
+        // Towards the right the left side keeps its share and gives the rest to the right, and the
+        // other way round; each loop is plain enough for the compiler to vectorise.
+        if (towardsRight)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto l = static_cast<double> (left[i]);
+                const auto r = static_cast<double> (right[i]);
+                left[i] = static_cast<float> ((keep * l) * gain);
+                right[i] = static_cast<float> ((r + move * l) * gain);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto l = static_cast<double> (left[i]);
+                const auto r = static_cast<double> (right[i]);
+                left[i] = static_cast<float> ((l + move * r) * gain);
+                right[i] = static_cast<float> ((keep * r) * gain);
+            }
+        }
+    }
+
+    bool towardsRight;
+    double keep, move, gain;
+};
 
 /** Copies audio that may carry NaN or infinity (from an upstream plug-in, a broken file): such a
     sample is silence here. Inside the filters it would stay for good; at the output a host's mixer
@@ -64,13 +120,8 @@ void BandSignalPath::prepare (double sampleRate, int maximumBlockSize)
     stepClock.prepare (fs);
     laneGates.prepare (fs);
 
-    lowSplit.prepare (fs);
-    highSplit.prepare (fs);
-    lowBands.prepare (fs, preparedBlockSize);
-    highBands.prepare (fs, preparedBlockSize);
-
-    for (auto& filter : bandFilters)
-        filter.prepare (fs);
+    bandSplit.prepare (fs, preparedBlockSize);
+    bandFilters.prepare (fs);
 
     highestFilterFrequency = kHighestFilterFrequencyShare * fs;
 }
@@ -80,14 +131,8 @@ void BandSignalPath::reset() noexcept
     for (auto* smoother : smoothers.all())
         smoother->reset();
 
-    lowSplit.reset();
-    highSplit.reset();
-    lowBands.reset();
-    highBands.reset();
-
-    for (auto& filter : bandFilters)
-        filter.reset();
-
+    bandSplit.reset();
+    bandFilters.reset();
     laneGates.reset();
 }
 
@@ -110,25 +155,17 @@ std::optional<int> BandSignalPath::process (const ChannelView<float>& piece, Cha
     if (numSamples == 0)
         return std::nullopt;
 
-    const auto halves = halfBuffer.view (numSamples);
-    const auto low = halves.getChannels (0, sides);
-    const auto high = halves.getChannels (kSides, sides);
     const auto bands = viewBands (numSamples, sides);
     const auto dry = drySumBuffer.view (numSamples).getChannels (0, sides);
     const auto wet = wetSumBuffer.view (numSamples).getChannels (0, sides);
     const auto output = piece.getChannels (0, sides);
 
     setupCrossovers (controls.frequency[0]);
-    splitIntoHalves (input, low, high);
-    splitIntoBands (low, high, bands);
+    splitIntoBands (input, bands);
     sumBands (bands, dry);
 
     if (sides == kSides)
-    {
-        const auto pans = panBuffer.view (numSamples);
-        computePans (controls.spread, pans);
-        spreadBands (pans, bands);
-    }
+        spreadBands (controls.spread, bands);
 
     if (settings.filterType >= 1)
     {
@@ -166,9 +203,7 @@ void BandSignalPath::clearBandFiltersOnTypeChange (int filterType) noexcept
     if (filterType == lastFilterType)
         return;
 
-    for (auto& filter : bandFilters)
-        filter.reset();
-
+    bandFilters.reset();
     lastFilterType = filterType;
 }
 
@@ -223,38 +258,14 @@ void BandSignalPath::setupCrossovers (float frequencyFactor) noexcept
         return juce::jmin (bandEdges[static_cast<size_t> (edge)] * factor, highestFilterFrequency);
     };
 
-    lowSplit.setup (LinkwitzRileyFilter::lowPass, split (kMiddleEdge));
-    highSplit.setup (LinkwitzRileyFilter::highPass, split (kMiddleEdge));
-    lowBands.setup (split (1), split (2), split (3));
-    highBands.setup (split (kMiddleEdge + 1), split (kMiddleEdge + 2), split (kMiddleEdge + 3));
+    bandSplit.setup ({ split (kMiddleEdge),
+                       { split (1), split (2), split (3) },
+                       { split (kMiddleEdge + 1), split (kMiddleEdge + 2), split (kMiddleEdge + 3) } });
 }
 
-void BandSignalPath::splitIntoHalves (const ChannelView<float>& input, const ChannelView<float>& low,
-                                      const ChannelView<float>& high) noexcept
+void BandSignalPath::splitIntoBands (const ChannelView<float>& input, const Bands& bands) noexcept
 {
-    const auto numSamples = input.getNumSamples();
-    lowSplit.processBlock (input.getChannel (0), input.getRightOrNull(), low.getChannel (0), low.getRightOrNull(), numSamples);
-    highSplit.processBlock (input.getChannel (0), input.getRightOrNull(), high.getChannel (0), high.getRightOrNull(), numSamples);
-}
-
-void BandSignalPath::splitIntoBands (const ChannelView<float>& low, const ChannelView<float>& high, const Bands& bands) noexcept
-{
-    const auto numSamples = low.getNumSamples();
-    const auto split = [&bands, numSamples] (FourBandCrossoverFilter& crossover, const ChannelView<float>& half, int firstBand)
-    {
-        const auto& band1 = bands[static_cast<size_t> (firstBand)];
-        const auto& band2 = bands[static_cast<size_t> (firstBand + 1)];
-        const auto& band3 = bands[static_cast<size_t> (firstBand + 2)];
-        const auto& band4 = bands[static_cast<size_t> (firstBand + 3)];
-
-        crossover.processBlock (half.getChannel (0), half.getRightOrNull(),
-                                band1.getChannel (0), band1.getRightOrNull(), band2.getChannel (0), band2.getRightOrNull(),
-                                band3.getChannel (0), band3.getRightOrNull(), band4.getChannel (0), band4.getRightOrNull(),
-                                numSamples);
-    };
-
-    split (lowBands, low, 0);
-    split (highBands, high, kBandsPerHalf);
+    bandSplit.process (input, bands);
 }
 
 void BandSignalPath::sumBands (const Bands& bands, const ChannelView<float>& sum) noexcept
@@ -273,55 +284,45 @@ void BandSignalPath::sumBands (const Bands& bands, const ChannelView<float>& sum
 
 void BandSignalPath::computePans (const float* panOfLowestBand, const ChannelView<float>& pans) noexcept
 {
-    // The pans run linearly from the (negated) spread at the lowest band to its opposite at the highest.
     for (int band = 0; band < kBands; ++band)
     {
         auto* pan = pans.getChannel (band);
-        const auto stepsUp = static_cast<float> (band);
 
         for (int i = 0; i < pans.getNumSamples(); ++i)
-        {
-            const auto s = panOfLowestBand[i];
-            const auto d = (s + s) * kPanStepPerBand;
-            pan[i] = s + stepsUp * d;
-        }
+            pan[i] = panOfBand (panOfLowestBand[i], band);
     }
 }
 
-void BandSignalPath::spreadBands (const ChannelView<float>& pans, const Bands& bands) noexcept
+void BandSignalPath::spreadBands (const float* panOfLowestBand, const Bands& bands) noexcept
 {
-    // A band panned to one side carries the sum of both sides there, at half gain so that a full pan
-    // keeps the band's level.
+    const auto numSamples = bands[0].getNumSamples();
+    const auto resting = std::all_of (panOfLowestBand + 1, panOfLowestBand + numSamples,
+                                      [first = panOfLowestBand[0]] (float pan) { return haveSameBits (pan, first); });
+
+    // While the spread control rests, as it does most of the time, every band keeps one pan over the
+    // piece and its mix is worked out once.
+    if (resting)
+    {
+        for (int band = 0; band < kBands; ++band)
+        {
+            const auto& signal = bands[static_cast<size_t> (band)];
+            PanMix (panOfBand (panOfLowestBand[0], band)).apply (signal.getChannel (0), signal.getChannel (1), numSamples);
+        }
+
+        return;
+    }
+
+    const auto pans = panBuffer.view (numSamples);
+    computePans (panOfLowestBand, pans);
+
     for (int band = 0; band < kBands; ++band)
     {
         const auto* pan = pans.getChannel (band);
         auto* left = bands[static_cast<size_t> (band)].getChannel (0);
         auto* right = bands[static_cast<size_t> (band)].getChannel (1);
 
-        for (int i = 0; i < pans.getNumSamples(); ++i)
-        {
-            const auto p = static_cast<double> (pan[i]);
-            const auto l = static_cast<double> (left[i]);
-            const auto r = static_cast<double> (right[i]);
-            double newLeft, newRight;
-
-            if (p > 0.0)
-            {
-                const auto h = juce::jlimit (0.0, 1.0, 1.0 - p);
-                newLeft = h * l;
-                newRight = r + (1.0 - h) * l;
-            }
-            else
-            {
-                const auto g = juce::jlimit (0.0, 1.0, 1.0 + p);
-                newLeft = l + (1.0 - g) * r;
-                newRight = g * r;
-            }
-
-            const auto gain = 1.0 - 0.5 * std::abs (p);
-            left[i] = static_cast<float> (newLeft * gain);
-            right[i] = static_cast<float> (newRight * gain);
-        }
+        for (int i = 0; i < numSamples; ++i)
+            PanMix (pan[i]).apply (left + i, right + i, 1);
     }
 }
 
@@ -341,29 +342,21 @@ void BandSignalPath::computeCutoffs (const float* frequencyFactors, const Channe
 void BandSignalPath::filterBands (const ChannelView<float>& cutoffs, const float* resonances, int stages,
                                   const Bands& bands) noexcept
 {
-    for (int band = 0; band < kBands; ++band)
-    {
-        const auto& signal = bands[static_cast<size_t> (band)];
-        bandFilters[band].processBlock (signal.getChannel (0), signal.getRightOrNull(), cutoffs.getChannel (band),
-                                        resonances, stages, signal.getNumSamples());
-    }
+    bandFilters.process (bands, cutoffs, resonances, stages);
 }
 
 void BandSignalPath::gateAndSumBands (const Bands& bands, const ChannelView<float>& gates, const ChannelView<float>& wet) noexcept
 {
     const auto numSamples = wet.getNumSamples();
 
+    // Every band times its lane's gate, added up band after band from the lowest.
     for (int side = 0; side < wet.getNumChannels(); ++side)
+    {
         juce::FloatVectorOperations::clear (wet.getChannel (side), numSamples);
 
-    for (int band = 0; band < kBands; ++band)
-    {
-        for (int side = 0; side < wet.getNumChannels(); ++side)
-        {
-            auto* signal = bands[static_cast<size_t> (band)].getChannel (side);
-            juce::FloatVectorOperations::multiply (signal, gates.getChannel (band), numSamples);
-            juce::FloatVectorOperations::add (wet.getChannel (side), signal, numSamples);
-        }
+        for (int band = 0; band < kBands; ++band)
+            juce::FloatVectorOperations::addWithMultiply (wet.getChannel (side), bands[static_cast<size_t> (band)].getChannel (side),
+                                                          gates.getChannel (band), numSamples);
     }
 }
 
@@ -394,13 +387,8 @@ void BandSignalPath::clearNonFiniteState() noexcept
 {
     // Only an overflow puts a non-finite value into a state once the input is finite; what the block
     // has driven to infinity starts over from silence in the next block.
-    lowSplit.clearNonFiniteState();
-    highSplit.clearNonFiniteState();
-    lowBands.clearNonFiniteState();
-    highBands.clearNonFiniteState();
-
-    for (auto& filter : bandFilters)
-        filter.clearNonFiniteState();
+    bandSplit.clearNonFiniteState();
+    bandFilters.clearNonFiniteState();
 
     laneGates.clearNonFiniteState();
 
@@ -425,7 +413,6 @@ bool BandSignalPath::allocateWorkBuffers (int numSamples)
     releaseWorkBuffers();
 
     const auto allocated = inputBuffer.allocate (kSides, numSamples)
-                        && halfBuffer.allocate (2 * kSides, numSamples)
                         && bandBuffer.allocate (kBands * kSides, numSamples)
                         && drySumBuffer.allocate (kSides, numSamples)
                         && wetSumBuffer.allocate (kSides, numSamples)
@@ -451,7 +438,7 @@ void BandSignalPath::releaseWorkBuffers() noexcept
 {
     preparedBlockSize = 0;
 
-    for (auto* buffer : { &inputBuffer, &halfBuffer, &bandBuffer, &drySumBuffer, &wetSumBuffer, &controlBuffer,
+    for (auto* buffer : { &inputBuffer, &bandBuffer, &drySumBuffer, &wetSumBuffer, &controlBuffer,
                           &positionBuffer, &gateBuffer, &cutoffBuffer, &panBuffer })
         buffer->release();
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "dsp/BandFilterBank.h"
 #include "dsp/ChannelView.h"
-#include "dsp/FourBandCrossoverFilter.h"
-#include "dsp/LinkwitzRileyFilter.h"
+#include "dsp/EightBandSplit.h"
 #include "dsp/ParameterSmoother.h"
-#include "dsp/StateVariableFilter.h"
 #include "dsp/WorkBuffer.h"
 #include "parameters/ProductConstants.h"
 #include "sequencer/HostPosition.h"
@@ -89,7 +88,9 @@ public:
                                 const Settings& settings) noexcept;
 
 private:
-    using Bands = std::array<ChannelView<float>, korvelin::kBands>;
+    using Bands = EightBandSplit::Bands;
+    static_assert (EightBandSplit::numBands == korvelin::kBands && BandFilterBank::numBands == korvelin::kBands,
+                   "the split and the band filters have one band per lane");
 
     /** The smoothed controls of one piece, one value per sample each. */
     struct Controls
@@ -131,12 +132,10 @@ private:
     void computeLaneGates (const Settings& settings, StepTimes clock, const Controls& controls,
                            const ChannelView<float>& gates) noexcept;
     void setupCrossovers (float frequencyFactor) noexcept;
-    void splitIntoHalves (const ChannelView<float>& input, const ChannelView<float>& low,
-                          const ChannelView<float>& high) noexcept;
-    void splitIntoBands (const ChannelView<float>& low, const ChannelView<float>& high, const Bands& bands) noexcept;
+    void splitIntoBands (const ChannelView<float>& input, const Bands& bands) noexcept;
     static void sumBands (const Bands& bands, const ChannelView<float>& sum) noexcept;
     static void computePans (const float* panOfLowestBand, const ChannelView<float>& pans) noexcept;
-    static void spreadBands (const ChannelView<float>& pans, const Bands& bands) noexcept;
+    void spreadBands (const float* panOfLowestBand, const Bands& bands) noexcept;
     void computeCutoffs (const float* frequencyFactors, const ChannelView<float>& cutoffs) const noexcept;
     void filterBands (const ChannelView<float>& cutoffs, const float* resonances, int stages, const Bands& bands) noexcept;
     static void gateAndSumBands (const Bands& bands, const ChannelView<float>& gates, const ChannelView<float>& wet) noexcept;
@@ -154,7 +153,6 @@ private:
     // Work buffers of preparedBlockSize samples a channel; the sides of a stereo signal are two channels.
     int preparedBlockSize = 0;
     WorkBuffer<float> inputBuffer;     // the input, both sides
-    WorkBuffer<float> halfBuffer;      // the low half's sides, then the high half's
     WorkBuffer<float> bandBuffer;      // band 0's sides, then band 1's, and so on
     WorkBuffer<float> drySumBuffer;    // the sum of the bands, both sides
     WorkBuffer<float> wetSumBuffer;    // the sum of the gated bands, both sides
@@ -177,10 +175,9 @@ private:
     // sample rates keep every filter stable.
     float highestFilterFrequency = 0.0f;
 
-    LinkwitzRileyFilter lowSplit, highSplit;
-    FourBandCrossoverFilter lowBands, highBands;
+    EightBandSplit bandSplit;
     int lastFilterType = -1;
-    StateVariableFilter bandFilters[korvelin::kBands];
+    BandFilterBank bandFilters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandSignalPath)
 };

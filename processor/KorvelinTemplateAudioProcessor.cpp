@@ -15,6 +15,9 @@ KorvelinTemplateAudioProcessor::KorvelinTemplateAudioProcessor()
 {
     addParameters();
     parameters.state = juce::ValueTree (juce::Identifier ("Parameters"));
+
+    blockParameters = findBlockParameters();
+
     presetManager.setPatternStore (patternStore);
 
     for (int p = 0; p < pattern::kPatterns; ++p)
@@ -140,44 +143,72 @@ HostPosition KorvelinTemplateAudioProcessor::readHostPosition() const noexcept
     return host;
 }
 
+KorvelinTemplateAudioProcessor::BlockParameters KorvelinTemplateAudioProcessor::findBlockParameters() const
+{
+    BlockParameters values;
+    values.pattern = findPlainValue (kParameter_PatternNumber);
+    values.rateNumerator = findPlainValue (kParameter_SequencerRateN);
+    values.rateDenominator = findPlainValue (kParameter_SequencerRateD);
+    values.swing = findPlainValue (kParameter_SequencerSwing);
+    values.gateTime = findPlainValue (kParameter_GateTime);
+    values.gateTie = findPlainValue (kParameter_GateTie);
+    values.gateLag = findPlainValue (kParameter_GateLag);
+    values.filterFrequency = findPlainValue (kParameter_FilterFrequency);
+    values.filterType = findPlainValue (kParameter_FilterType);
+    values.resonance = findPlainValue (kParameter_FilterResonance);
+    values.spread = findPlainValue (kParameter_FilterSpread);
+    values.level = findPlainValue (kParameter_FilterLevel);
+    values.mix = findPlainValue (kParameter_FilterMix);
+
+    for (int band = 0; band < kBands; ++band)
+        values.bandLevels[static_cast<size_t> (band)] = findPlainValue (kBandLevelParameters[band]);
+
+    return values;
+}
+
+KorvelinTemplateAudioProcessor::PlainValue KorvelinTemplateAudioProcessor::findPlainValue (const juce::String& identifier) const
+{
+    return { parameters.getRawParameterValue (identifier), parameters.getParameter (identifier)->getNormalisableRange().start };
+}
+
+float KorvelinTemplateAudioProcessor::PlainValue::read() const noexcept
+{
+    const auto plain = value->load();
+    return std::isfinite (plain) ? plain : rangeStart;
+}
+
 BandSignalPath::Settings KorvelinTemplateAudioProcessor::readSettings() const noexcept
 {
-    // A broken automation point or host can hand over NaN: it reads as the start of the parameter's
-    // range, so that no smoother or filter ever takes it in.
-    const auto value = [this] (const juce::String& identifier)
-    {
-        const auto plain = parameters.getRawParameterValue (identifier)->load();
-        return std::isfinite (plain) ? plain : parameters.getParameter (identifier)->getNormalisableRange().start;
-    };
+    const auto& p = blockParameters;
 
     // A restored state can carry any number: whatever indexes something is held to its range.
     BandSignalPath::Settings settings;
-    settings.pattern = truncateToRange (value (kParameter_PatternNumber) - 1.0f, 0, pattern::kPatterns - 1);
+    settings.pattern = truncateToRange (p.pattern.read() - 1.0f, 0, pattern::kPatterns - 1);
 
-    const auto numerator = truncateToRange (value (kParameter_SequencerRateN), 1, 16);
-    const auto denominator = truncateToRange (value (kParameter_SequencerRateD), 1, 32);
+    const auto numerator = truncateToRange (p.rateNumerator.read(), 1, 16);
+    const auto denominator = truncateToRange (p.rateDenominator.read(), 1, 32);
     settings.rateRatio = static_cast<double> (numerator) / static_cast<double> (denominator);
 
-    settings.swing = value (kParameter_SequencerSwing) * 0.01f;
-    settings.gateTie = value (kParameter_GateTie) != 0.0f;
-    settings.filterType = truncateToRange (value (kParameter_FilterType), 0, 4);
+    settings.swing = p.swing.read() * 0.01f;
+    settings.gateTie = p.gateTie.read() != 0.0f;
+    settings.filterType = truncateToRange (p.filterType.read(), 0, 4);
 
     // Below 0 the frequency control spans one octave down, above it one octave up.
-    auto frequency = value (kParameter_FilterFrequency) * 0.01f;
+    auto frequency = p.filterFrequency.read() * 0.01f;
     if (frequency < 0.0f)
         frequency = frequency * 0.5f;
 
     auto& targets = settings.targets;
-    targets.gateTime = value (kParameter_GateTime) * 0.01f;
-    targets.gateLag = value (kParameter_GateLag) * 0.001f;
+    targets.gateTime = p.gateTime.read() * 0.01f;
+    targets.gateLag = p.gateLag.read() * 0.001f;
     targets.frequency = frequency + 1.0f;
-    targets.resonance = value (kParameter_FilterResonance) * 0.01f;
-    targets.spread = -(value (kParameter_FilterSpread) * 0.01f);
-    targets.level = value (kParameter_FilterLevel) * 0.01f;
-    targets.mix = value (kParameter_FilterMix) * 0.01f;
+    targets.resonance = p.resonance.read() * 0.01f;
+    targets.spread = -(p.spread.read() * 0.01f);
+    targets.level = p.level.read() * 0.01f;
+    targets.mix = p.mix.read() * 0.01f;
 
-    for (int band = 0; band < kBands; ++band)
-        settings.bandLevels[static_cast<size_t> (band)] = value (kBandLevelParameters[band]) * 0.01f;
+    for (size_t band = 0; band < kBands; ++band)
+        settings.bandLevels[band] = p.bandLevels[band].read() * 0.01f;
 
     return settings;
 }

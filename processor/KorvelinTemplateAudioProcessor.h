@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 /** The plug-in's audio processor: the one object a host creates per instance.
@@ -70,7 +71,29 @@ public:
     int getCurrentStep() const noexcept { return currentStep.load(); }
 
 private:
+    /** A host parameter as the audio thread reads it once per block: its framework value, looked up
+        once at construction instead of by name every block, and the start of its range. */
+    struct PlainValue
+    {
+        const std::atomic<float>* value = nullptr;
+        float rangeStart = 0.0f;
+
+        /** The plain value; a broken automation point or host can hand over NaN, which reads as the
+            start of the range, so that no smoother or filter ever takes it in. */
+        float read() const noexcept;
+    };
+
+    /** Every parameter processBlock reads. */
+    struct BlockParameters
+    {
+        PlainValue pattern, rateNumerator, rateDenominator, swing, gateTime, gateTie, gateLag;
+        PlainValue filterFrequency, filterType, resonance, spread, level, mix;
+        std::array<PlainValue, korvelin::kBands> bandLevels;
+    };
+
     void addParameters();
+    BlockParameters findBlockParameters() const;
+    PlainValue findPlainValue (const juce::String& identifier) const;
 
     // The host glue of one block; the band signal path does the rest.
     HostPosition readHostPosition() const noexcept;
@@ -83,6 +106,7 @@ private:
     korvelin::PresetManager presetManager { parameters };
     korvelin::PreferenceManager preferenceManager;
     BandSignalPath signalPath { patternStore };
+    BlockParameters blockParameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvelinTemplateAudioProcessor)
 };

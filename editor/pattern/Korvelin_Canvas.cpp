@@ -2,7 +2,6 @@
 
 #include "look/Colours.h"
 #include "look/Fonts.h"
-#include "sequencer/PatternStore.h"
 
 namespace korvelin
 {
@@ -37,6 +36,15 @@ Korvelin_Canvas::Korvelin_Canvas (juce::AudioProcessorValueTreeState& state,
       rateDenominatorAttachment (state, rateDenominatorId)
 {
     setColours (*this, { { kOpenColourId, Colours::grey }, { kClosedColourId, Colours::grey } });
+
+    for (int row = 0; row < pattern::kLanes; ++row)
+        for (int step = 0; step < pattern::kSteps; ++step)
+            cellOutlines[(size_t) (row * pattern::kSteps + step)].addRoundedRectangle (cellBounds (row, step), 8.0f);
+
+    for (int step = 0; step < pattern::kSteps; ++step)
+        stepNumbers[(size_t) step] = juce::String (step + 1);
+
+    startMarker = markerAt (columnPitch);
 
     patternNumberAttachment.setListener (this);
     rateDenominatorAttachment.setListener (this);
@@ -135,17 +143,106 @@ juce::Rectangle<float> Korvelin_Canvas::cellBounds (int row, int step) const noe
     return { gridX + (float) step * columnPitch, gridY + (float) row * rowPitch, cellWidth, cellHeight };
 }
 
-void Korvelin_Canvas::strokeMarker (juce::Graphics& g, float columnOffset, bool filled) const
+juce::Path Korvelin_Canvas::markerAt (float columnOffset) const
 {
+    // A 6-pixel-wide triangle pointing down, centred above the column that ends at the offset.
     juce::Path marker;
     marker.addTriangle (gridX + columnOffset - 15.0f, gridY - 30.0f,
                         gridX + columnOffset - 9.0f, gridY - 30.0f,
                         gridX + columnOffset - 12.0f, gridY - 26.0f);
+    return marker;
+}
 
-    g.strokePath (marker, kHairline);
+void Korvelin_Canvas::layOutSeparators (int beatSpacing)
+{
+    if (beatSpacing == separatorSpacing)
+        return;
 
-    if (filled)
-        g.fillPath (marker);
+    separators.clear();
+
+    // Every row has the same separators; row r draws those at the height of row 7 - r.
+    for (int row = 0; row < pattern::kLanes; ++row)
+    {
+        for (int step = beatSpacing; step < pattern::kSteps; step += beatSpacing)
+        {
+            // Halfway across the gap left of the group's first column.
+            const auto x = gridX + (float) step * columnPitch + (cellWidth - columnPitch) / 2.0f;
+            const auto y = gridY + cellHeight / 2.0f + (float) (pattern::kLanes - 1 - row) * rowPitch;
+
+            juce::Path separator;
+            separator.startNewSubPath (x, y - 1.0f);
+            separator.lineTo (x, y + 1.0f);
+            separators.push_back (std::move (separator));
+        }
+    }
+
+    separatorSpacing = beatSpacing;
+}
+
+bool Korvelin_Canvas::PatternPicture::operator== (const PatternPicture& other) const noexcept
+{
+    return closed == other.closed && length == other.length && beatSpacing == other.beatSpacing
+        && openColour == other.openColour && closedColour == other.closedColour;
+}
+
+Korvelin_Canvas::PatternPicture Korvelin_Canvas::readPicture (int pattern) const
+{
+    PatternPicture shown;
+
+    for (int lane = 0; lane < pattern::kLanes; ++lane)
+        for (int step = 0; step < pattern::kSteps; ++step)
+            shown.closed[(size_t) (lane * pattern::kSteps + step)] = gate (pattern, lane, step) < 0.5f;
+
+    shown.length = editedLength (pattern);
+    shown.beatSpacing = beatSpacingFor ((int) rateDenominator);
+    shown.openColour = findColour (kOpenColourId);
+    shown.closedColour = findColour (kClosedColourId);
+    return shown;
+}
+
+int Korvelin_Canvas::playheadColumn (int pattern, int step) const noexcept
+{
+    const auto length = patternStore[pattern::lengthIndex (pattern)].load();
+    return length > (float) step && juce::isPositiveAndBelow (step, pattern::kSteps) ? step : -1;
+}
+
+juce::Rectangle<int> Korvelin_Canvas::columnArea (int step) const noexcept
+{
+    const auto column = cellBounds (0, step).getUnion (cellBounds (pattern::kLanes - 1, step));
+
+    // A pixel more on every side for the anti-aliased edges, which may reach into the next physical
+    // pixel when the panel is scaled.
+    return column.getSmallestIntegerContainer().expanded (1);
+}
+
+void Korvelin_Canvas::refresh (int playingStep)
+{
+    currentStep = playingStep;
+    const auto p = editedPattern();
+
+    if (patternStore == nullptr || p < 0)
+        return;
+
+    const auto column = playheadColumn (p, playingStep);
+
+    if (const auto shown = readPicture (p); shown != refreshedPicture)
+    {
+        refreshedPicture = shown;
+        refreshedColumn = column;
+        repaint();
+        return;
+    }
+
+    if (column != refreshedColumn)
+    {
+        if (refreshedColumn >= 0)
+            repaint (columnArea (refreshedColumn));
+
+        if (column >= 0)
+            repaint (columnArea (column));
+
+        refreshedColumn = column;
+    }
 }
 
 void Korvelin_Canvas::paint (juce::Graphics& g)
@@ -155,19 +252,39 @@ void Korvelin_Canvas::paint (juce::Graphics& g)
     if (patternStore == nullptr || p < 0)
         return;
 
-    const auto length = editedLength (p);
-    const auto spacing = beatSpacingFor ((int) rateDenominator);
+    // Whatever the kept picture holds, a drawing shows the store as it is now.
+    const auto shown = readPicture (p);
+
+    if (shown != pictured)
+    {
+        pictured = shown;
+        picture.invalidate();
+    }
+
+    picture.draw (*this, g, [this, &shown] (juce::Graphics& pictureContext) { drawPicture (pictureContext, shown); });
+    drawPlayhead (g, p);
+}
+
+void Korvelin_Canvas::drawPicture (juce::Graphics& g, const PatternPicture& shown)
+{
+    const auto length = shown.length;
+    const auto spacing = shown.beatSpacing;
+
+    layOutSeparators (spacing);
 
     g.setColour (Colours::white);
-    strokeMarker (g, columnPitch, false);
-    strokeMarker (g, (float) length * columnPitch, true);
+    g.strokePath (startMarker, kHairline);
+
+    const auto endMarker = markerAt ((float) length * columnPitch);
+    g.strokePath (endMarker, kHairline);
+    g.fillPath (endMarker);
 
     g.setFont (Fonts::step);
 
     for (int step = 0; step < pattern::kSteps; ++step)
     {
         g.setColour (step < length ? Colours::white : Colours::grey);
-        g.drawText (juce::String (step + 1),
+        g.drawText (stepNumbers[(size_t) step],
                     juce::Rectangle<float> (gridX + (float) step * columnPitch, gridY - 25.0f, cellWidth, 20.0f),
                     juce::Justification::centred, false);
     }
@@ -178,8 +295,7 @@ void Korvelin_Canvas::paint (juce::Graphics& g)
         g.fillRoundedRectangle (gridX + (float) step * columnPitch + 5.0f, gridY - 8.0f, cellWidth - 10.0f, 1.0f, 0.5f);
     }
 
-    const auto openColour = findColour (kOpenColourId);
-    const auto closedColour = findColour (kClosedColourId);
+    const auto separatorsPerRow = separators.size() / (size_t) pattern::kLanes;
 
     for (int row = 0; row < pattern::kLanes; ++row)
     {
@@ -187,34 +303,27 @@ void Korvelin_Canvas::paint (juce::Graphics& g)
 
         g.setColour (Colours::light);
 
-        for (int step = spacing; step < pattern::kSteps; step += spacing)
-        {
-            // Halfway across the gap left of the group's first column.
-            const auto x = gridX + (float) step * columnPitch + (cellWidth - columnPitch) / 2.0f;
-            const auto y = gridY + cellHeight / 2.0f + (float) (pattern::kLanes - 1 - row) * rowPitch;
-
-            juce::Path separator;
-            separator.startNewSubPath (x, y - 1.0f);
-            separator.lineTo (x, y + 1.0f);
-            g.strokePath (separator, kHairline);
-        }
+        for (size_t i = 0; i < separatorsPerRow; ++i)
+            g.strokePath (separators[(size_t) row * separatorsPerRow + i], kHairline);
 
         for (int step = 0; step < pattern::kSteps; ++step)
         {
-            g.setColour (gate (p, lane, step) < 0.5f ? closedColour : openColour);
-            g.fillRoundedRectangle (cellBounds (row, step), 8.0f);
+            g.setColour (shown.closed[(size_t) (lane * pattern::kSteps + step)] ? shown.closedColour : shown.openColour);
+            g.fillPath (cellOutlines[(size_t) (row * pattern::kSteps + step)]);
         }
     }
+}
 
-    if ((float) patternStore[pattern::lengthIndex (p)].load() > (float) currentStep
-        && juce::isPositiveAndBelow (currentStep, pattern::kSteps))
+void Korvelin_Canvas::drawPlayhead (juce::Graphics& g, int pattern) const
+{
+    if (playheadColumn (pattern, currentStep) < 0)
+        return;
+
+    for (int row = 0; row < pattern::kLanes; ++row)
     {
-        for (int row = 0; row < pattern::kLanes; ++row)
-        {
-            const auto lane = pattern::kLanes - 1 - row;
-            g.setColour (gate (p, lane, currentStep) >= 0.5f ? Colours::highlight1 : Colours::highlight2);
-            g.fillRoundedRectangle (cellBounds (row, currentStep), 8.0f);
-        }
+        const auto lane = pattern::kLanes - 1 - row;
+        g.setColour (gate (pattern, lane, currentStep) >= 0.5f ? Colours::highlight1 : Colours::highlight2);
+        g.fillPath (cellOutlines[(size_t) (row * pattern::kSteps + currentStep)]);
     }
 }
 

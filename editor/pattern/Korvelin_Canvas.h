@@ -1,14 +1,19 @@
 #pragma once
 
+#include "look/Backdrop.h"
+#include "look/CachedPicture.h"
 #include "look/ControlConventions.h"
 #include "controls/ControlListeners.h"
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
+#include "sequencer/PatternStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace korvelin
 {
@@ -18,9 +23,13 @@ namespace korvelin
     sets the pattern length; step numbers, beat ticks and group separators follow the sequencer rate's
     denominator, and a marker sits above step 1 and above the last step. The grid draws and edits the
     processor's pattern store directly, one atomic exchange per element: an edit is not a parameter
-    change, so it opens no gesture, tells the host nothing and repaints nothing. The owner's timer
-    copies the playing step into `currentStep` and repaints, so every edit shows at the next tick.
-    The grid never tells its listeners anything; it offers the list so that owners share one idiom.
+    change, so it opens no gesture, tells the host nothing and repaints nothing. The owner's timer calls
+    `refresh` with the playing step: the grid compares the step and the shown pattern with what it last
+    asked to show and repaints only what differs, the two playhead columns when the step moves and the
+    whole grid when the pattern changed, so every edit shows at the next tick. Everything but the
+    playhead is kept as a picture, drawn again only when the pattern, its tick spacing, the colours,
+    the size or the scale change. The grid never tells its listeners anything; it offers the list so
+    that owners share one idiom.
 */
 class Korvelin_Canvas : public juce::Component,
                         public Korvelin_ParameterListener,
@@ -42,13 +51,50 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
+    /** The owner's timer tick: takes the playing step and repaints what differs from what the grid last
+        asked to show, the old and the new playhead column when the step moved, the whole grid when the
+        shown pattern's gates, length or tick spacing changed.
+    */
+    void refresh (int playingStep);
+
+    /** The window's background beneath the grid, which its kept picture includes; without it the grid
+        draws everything at every paint.
+    */
+    void setBackdrop (const Backdrop* backdrop) noexcept { picture.setBackdrop (backdrop); }
+
+    /** The kept picture of everything but the playhead. */
+    CachedPicture& getPicture() noexcept { return picture; }
+
     /** The processor's pattern store; not owned. Nothing is drawn or edited while it is null. */
     std::atomic<float>* patternStore = nullptr;
 
-    /** The playing step, written by the owner's timer before each repaint. */
+    /** The playing step, which `refresh` sets; the playhead is drawn on it. */
     int currentStep = 0;
 
 private:
+    /** What the grid's kept picture shows: everything that it draws but the playhead. */
+    struct PatternPicture
+    {
+        std::array<bool, pattern::kGatesPerPattern> closed {}; ///< lane by lane, step 0 first
+        int length = -1;
+        int beatSpacing = 0;
+        juce::Colour openColour, closedColour;
+
+        bool operator== (const PatternPicture& other) const noexcept;
+        bool operator!= (const PatternPicture& other) const noexcept { return ! operator== (other); }
+    };
+
+    PatternPicture readPicture (int pattern) const;
+    void drawPicture (juce::Graphics& g, const PatternPicture& shown);
+    void drawPlayhead (juce::Graphics& g, int pattern) const;
+
+    /** The column whose playhead the grid shows with the given step, or -1 where none is drawn. */
+    int playheadColumn (int pattern, int step) const noexcept;
+    juce::Rectangle<int> columnArea (int step) const noexcept;
+
+    /** The separators of every row for a beat spacing, built again only when the spacing changes. */
+    void layOutSeparators (int beatSpacing);
+
     /** The edited pattern (0 to 7), or -1 while no pattern number has arrived. */
     int editedPattern() const noexcept;
     int editedLength (int pattern) const noexcept;
@@ -64,7 +110,7 @@ private:
     int rowAt (float y) const noexcept;
     bool isInLengthStrip (juce::Point<float> position) const noexcept;
     juce::Rectangle<float> cellBounds (int row, int step) const noexcept;
-    void strokeMarker (juce::Graphics& g, float columnOffset, bool filled) const;
+    juce::Path markerAt (float columnOffset) const;
 
     Korvelin_ParameterAttachment patternNumberAttachment;
     Korvelin_ParameterAttachment rateDenominatorAttachment;
@@ -83,6 +129,22 @@ private:
     bool paintingCells = false;
     int paintRow = -1;
     int paintValue = -1;
+
+    // What paint would otherwise build every time: the cell outlines, row by row, the step numbers, the
+    // start marker and the separators of the current beat spacing.
+    std::array<juce::Path, pattern::kGatesPerPattern> cellOutlines;
+    std::array<juce::String, pattern::kSteps> stepNumbers;
+    juce::Path startMarker;
+    std::vector<juce::Path> separators;
+    int separatorSpacing = 0;
+
+    // What the last refresh asked the screen to show.
+    PatternPicture refreshedPicture;
+    int refreshedColumn = -1;
+
+    // What the kept picture holds.
+    PatternPicture pictured;
+    CachedPicture picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_Canvas)
 };

@@ -30,6 +30,7 @@ Korvelin_FrequencyDisplay::Korvelin_FrequencyDisplay (juce::AudioProcessorValueT
                              Korvelin_ParameterAttachment (state, bandLevelIds[7]) }
 {
     setColours (*this, { { kLevelColourId, Colours::white }, { kTrackColourId, Colours::darkWhite } });
+    updateCrossoverLabels();
 
     frequencyAttachment.setListener (this);
 
@@ -52,13 +53,21 @@ void Korvelin_FrequencyDisplay::parameterChanged (juce::RangedAudioParameter* pa
     if (parameter->getParameterID() == frequencyAttachment.getParameterId())
     {
         frequency = juce::jlimit (0.0f, 1.0f, normalised);
+        updateCrossoverLabels();
         repaint();
     }
 
-    // The bars repaint with the grid beneath them, every timer tick.
+    // A new level repaints its own bar and nothing else: the grid beneath repaints only what changed.
     for (int band = 0; band < kBands; ++band)
+    {
         if (parameter->getParameterID() == bandLevelAttachments[band].getParameterId())
+        {
+            if (bandLevels[band] != normalised)
+                repaint (barArea (kBands - 1 - band));
+
             bandLevels[band] = normalised;
+        }
+    }
 }
 
 juce::String Korvelin_FrequencyDisplay::getCrossoverLabel (int label) const
@@ -72,6 +81,24 @@ juce::String Korvelin_FrequencyDisplay::getCrossoverLabel (int label) const
     const auto hertz = std::floor (scale * kCrossoverFrequencies[kCrossovers - label]);
 
     return juce::String ((int) hertz) + " Hz";
+}
+
+void Korvelin_FrequencyDisplay::updateCrossoverLabels()
+{
+    for (int label = 1; label <= kCrossovers; ++label)
+        crossoverLabels[label - 1] = getCrossoverLabel (label);
+}
+
+float Korvelin_FrequencyDisplay::barY (int row) const noexcept
+{
+    // The vertical centre of the grid's row.
+    return (float) row * rowPitch + gridY - 19.0f + rowPitch;
+}
+
+juce::Rectangle<int> Korvelin_FrequencyDisplay::barArea (int row) const noexcept
+{
+    // The bar's line and a pixel around it for the anti-aliased edges of a scaled panel.
+    return juce::Rectangle<float> (0.0f, barY (row), (float) getWidth(), 1.0f).getSmallestIntegerContainer().expanded (0, 1);
 }
 
 int Korvelin_FrequencyDisplay::rowAt (float y) const noexcept
@@ -96,13 +123,13 @@ void Korvelin_FrequencyDisplay::paint (juce::Graphics& g)
     g.setColour (findColour (kLevelColourId));
 
     for (int label = 1; label <= kCrossovers; ++label)
-        g.drawText (getCrossoverLabel (label),
+        g.drawText (crossoverLabels[label - 1],
                     juce::Rectangle<float> (2.0f, (float) label * rowPitch + gridY - 19.0f, width - 4.0f, rowPitch),
                     juce::Justification::centred, false);
 
     for (int row = 0; row < kBands; ++row)
     {
-        const auto y = (float) row * rowPitch + gridY - 19.0f + rowPitch;
+        const auto y = barY (row);
 
         g.setColour (findColour (kTrackColourId));
         g.drawRect (juce::Rectangle<float> (0.0f, y, width, 1.0f), 0.5f);

@@ -35,7 +35,9 @@ public:
 
     ~Korvelin_FrequencyDisplay() override;
 
-    /** Follows "FilterFrequency" (the labels) and the eight band levels (the bars). */
+    /** Follows "FilterFrequency" (the labels) and the eight band levels (the bars); a new level repaints
+        its own bar only.
+    */
     void parameterChanged (juce::RangedAudioParameter* parameter, float plainValue) override;
 
     void paint (juce::Graphics& g) override;
@@ -50,6 +52,12 @@ public:
 private:
     /** The row whose hit band holds y, or -1; the band edges belong to neither row. */
     int rowAt (float y) const noexcept;
+    /** The label texts for the current frequency, which paint draws. */
+    void updateCrossoverLabels();
+    /** The height of row r's bar, the vertical centre of the grid's row r. */
+    float barY (int row) const noexcept;
+    /** What a change of row r's level repaints. */
+    juce::Rectangle<int> barArea (int row) const noexcept;
     float levelAt (float x) const noexcept;
 
     Korvelin_ParameterAttachment frequencyAttachment;
@@ -58,6 +66,7 @@ private:
 
     float frequency = 0.0f;
     float bandLevels[kBands] = {};
+    juce::String crossoverLabels[kCrossovers];
 
     const float rowPitch = 28.0f;
     const float gridY = 36.0f;

@@ -2,7 +2,6 @@
 
 #include "look/Colours.h"
 #include "look/Fonts.h"
-#include "sequencer/PatternStore.h"
 
 namespace korvelin
 {
@@ -18,6 +17,9 @@ Korvelin_PatternSelector::Korvelin_PatternSelector (juce::AudioProcessorValueTre
       patternNumberAttachment (state, patternNumberId)
 {
     setColours (*this, { { kCurrentColourId, Colours::grey }, { kSpareColourId, Colours::grey } });
+
+    for (int i = 0; i < pattern::kPatterns; ++i)
+        slotNumbers[(size_t) i] = juce::String (i + 1);
 
     patternNumberAttachment.setListener (this);
 }
@@ -66,12 +68,66 @@ int Korvelin_PatternSelector::slotAt (float x) const noexcept
     return 0;
 }
 
+juce::Rectangle<int> Korvelin_PatternSelector::slotArea (int patternIndex) const noexcept
+{
+    const auto pitch = slotPitch();
+
+    // The outline, the label box (which sits up to two pixels higher) and a pixel around both for the
+    // anti-aliased edges of a scaled panel.
+    return juce::Rectangle<float> ((float) patternIndex * pitch + 4.0f, 0.0f, pitch - 4.0f, (float) getHeight() - 2.0f)
+        .getSmallestIntegerContainer()
+        .expanded (1);
+}
+
+void Korvelin_PatternSelector::refresh()
+{
+    for (int i = 0; i < pattern::kPatterns; ++i)
+    {
+        const auto full = isFullPattern (i);
+
+        if (hasRefreshed && full != refreshedFull[(size_t) i])
+            repaint (slotArea (i));
+
+        refreshedFull[(size_t) i] = full;
+    }
+
+    // Until the first tick nothing has been compared: show what the store holds now.
+    if (! hasRefreshed)
+        repaint();
+
+    hasRefreshed = true;
+}
+
+void Korvelin_PatternSelector::layOutOutlines (float physicalPixelScale)
+{
+    if (physicalPixelScale == outlineScale && getLocalBounds() == outlineBounds)
+        return;
+
+    const auto pitch = slotPitch();
+    const auto height = (float) getHeight() - 4.0f;
+
+    // The very stroke that Graphics::drawRoundedRectangle builds for a context of this scale.
+    for (int i = 0; i < pattern::kPatterns; ++i)
+    {
+        juce::Path box;
+        box.addRoundedRectangle (juce::Rectangle<float> ((float) i * pitch + 4.0f, 2.0f, pitch - 4.0f, height), 6.0f);
+
+        auto& outline = outlines[(size_t) i];
+        outline.clear();
+        juce::PathStrokeType (1.0f).createStrokedPath (outline, box, {}, physicalPixelScale);
+    }
+
+    outlineScale = physicalPixelScale;
+    outlineBounds = getLocalBounds();
+}
+
 void Korvelin_PatternSelector::paint (juce::Graphics& g)
 {
     const auto pitch = slotPitch();
     const auto height = (float) getHeight() - 4.0f;
     const auto currentPattern = (int) (patternNumber - 1.0f);
 
+    layOutOutlines (g.getInternalContext().getPhysicalPixelScaleFactor());
     g.setFont (Fonts::pattern);
 
     for (int i = 0; i < pattern::kPatterns; ++i)
@@ -80,10 +136,10 @@ void Korvelin_PatternSelector::paint (juce::Graphics& g)
         const auto full = isFullPattern (i);
 
         g.setColour (i == currentPattern ? findColour (kCurrentColourId) : Colours::grey);
-        g.drawRoundedRectangle (x, 2.0f, pitch - 4.0f, height, 6.0f, 1.0f);
+        g.fillPath (outlines[(size_t) i]);
 
         // The dash sits a pixel higher than the digits so that both look centred in the box.
-        g.drawText (full ? juce::String ("-") : juce::String (i + 1),
+        g.drawText (full ? fullLabel : slotNumbers[(size_t) i],
                     juce::Rectangle<float> (x, full ? 0.0f : 1.0f, pitch - 4.0f, height),
                     juce::Justification::centred, true);
     }

@@ -5,10 +5,12 @@
 #include "controls/Korvelin_ParameterAttachment.h"
 #include "controls/Korvelin_ParameterListener.h"
 #include "controls/PressGesture.h"
+#include "sequencer/PatternStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 
 namespace korvelin
@@ -18,8 +20,9 @@ namespace korvelin
     A slot shows its pattern's number, or "-" while every gate of the pattern is open, so the user sees
     at a glance which patterns hold a rhythm. A press on a slot selects its pattern by setting
     "PatternNumber" inside a host change gesture that the release closes; the highlight follows the
-    parameter, whoever changes it. The owner's timer repaints the slots, so edits made in the grid or
-    the menu show in the labels at the next tick. Its listeners hear of every press and release.
+    parameter, whoever changes it. The owner's timer calls `refresh`, which repaints the slots whose
+    label has changed, so edits made in the grid or the menu show in the labels at the next tick. Its
+    listeners hear of every press and release.
 */
 class Korvelin_PatternSelector : public juce::Component,
                                  public Korvelin_ParameterListener,
@@ -42,11 +45,23 @@ public:
     /** True when every one of the pattern's 256 gates is open, whatever its length; false without a store. */
     bool isFullPattern (int patternIndex) const noexcept;
 
+    /** The owner's timer tick: repaints each slot whose label ("-" or its number) differs from what the
+        slots last asked to show. Edits in the grid and the menu notify nobody; this is how they reach
+        the labels.
+    */
+    void refresh();
+
     /** The processor's pattern store; not owned. While it is null every slot shows its number. */
     std::atomic<float>* patternStore = nullptr;
 
 private:
     float slotPitch() const noexcept;
+    juce::Rectangle<int> slotArea (int patternIndex) const noexcept;
+
+    /** The stroked outlines of the slots for a context's physical pixel scale, which a stroke is
+        flattened for; built again only when that scale or the size changes.
+    */
+    void layOutOutlines (float physicalPixelScale);
     /** The slot (1 to 8) whose range holds x, or 0; a shared edge belongs to the lower slot. */
     int slotAt (float x) const noexcept;
 
@@ -54,6 +69,15 @@ private:
     Korvelin_ParameterAttachment patternNumberAttachment;
     PressGesture gesture;
     float patternNumber = 0.0f;
+
+    std::array<juce::String, pattern::kPatterns> slotNumbers;
+    const juce::String fullLabel { "-" };
+    std::array<juce::Path, pattern::kPatterns> outlines;
+    float outlineScale = 0.0f;
+    juce::Rectangle<int> outlineBounds;
+
+    std::array<bool, pattern::kPatterns> refreshedFull {};
+    bool hasRefreshed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_PatternSelector)
 };

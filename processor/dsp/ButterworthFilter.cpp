@@ -56,39 +56,31 @@ void ButterworthFilter::setupCoefficients (float frequency, bool isLowPass) noex
     const auto d = (kSquared + 1.0f) + r;
     const auto e = 1.0f / d;
 
-    c0 = ((1.0f - kSquared) + (1.0f - kSquared)) * e;
-    c1 = ((-1.0f - kSquared) + r) * e;
+    coefficients.c0 = ((1.0f - kSquared) + (1.0f - kSquared)) * e;
+    coefficients.c1 = ((-1.0f - kSquared) + r) * e;
 
     if (isLowPass)
     {
-        gain = kSquared * e;
-        middle = 2.0f;
+        coefficients.gain = kSquared * e;
+        coefficients.middle = 2.0f;
     }
     else
     {
-        gain = e;
-        middle = -2.0f;
+        coefficients.gain = e;
+        coefficients.middle = -2.0f;
     }
 }
 
 void ButterworthFilter::processChannel (ChannelState& state, const float* input, float* output,
                                         int numSamples) const noexcept
 {
-    auto w = state.w;
-    auto w1 = state.w1;
-    auto w2 = state.w2;
+    // The newest intermediate value is w1 once a sample has passed; processBlock passes at least one.
+    SecondOrderSection<float>::History history { state.w1, state.w2 };
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        w = (c0 * w1 + c1 * w2) + input[i];
-        output[i] = ((middle * w1 + w2) + w) * gain;
-        w2 = w1;
-        w1 = w;
-    }
+        output[i] = SecondOrderSection<float>::process (coefficients, history, input[i]);
 
-    state.w = w;
-    state.w1 = w1;
-    state.w2 = w2;
+    state = { history.w1, history.w1, history.w2 };
 }
 
 void ButterworthFilter::processBlock (float* inputLeft, float* inputRight, float* outputLeft,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SecondOrderSection.h"
 #include "TrigLookupTable.h"
 
 /** A second-order Butterworth low-pass or high-pass section, stereo or mono, in direct form II.
@@ -51,13 +52,32 @@ public:
         float w = 0.0f, w1 = 0.0f, w2 = 0.0f;
     };
 
+    /** The channels of a section: the left is the mono one. */
+    enum class Channel
+    {
+        left,
+        right
+    };
+
+    using Coefficients = SecondOrderSection<float>::Coefficients;
+
     ChannelState getLeftState() const noexcept { return left; }
     ChannelState getRightState() const noexcept { return right; }
-    float getFeedbackCoefficient0() const noexcept { return c0; }
-    float getFeedbackCoefficient1() const noexcept { return c1; }
-    float getGain() const noexcept { return gain; }
-    float getMiddle() const noexcept { return middle; }
+    float getFeedbackCoefficient0() const noexcept { return coefficients.c0; }
+    float getFeedbackCoefficient1() const noexcept { return coefficients.c1; }
+    float getGain() const noexcept { return coefficients.gain; }
+    float getMiddle() const noexcept { return coefficients.middle; }
     float getFrequencyScale() const noexcept { return freqScale; }
+
+    /** The coefficients of the last setup, as the recurrence reads them. */
+    const Coefficients& getCoefficients() const noexcept { return coefficients; }
+
+    /** The state of a channel, for a caller that runs this section's recurrence itself, side by side
+        with other sections (`EightBandSplit`), and hands the state back with `setState`. */
+    ChannelState getState (Channel channel) const noexcept { return channel == Channel::left ? left : right; }
+
+    /** Takes back the state of a channel that a caller has run on; see `getState`. */
+    void setState (Channel channel, ChannelState newState) noexcept { (channel == Channel::left ? left : right) = newState; }
 
 private:
     void setupCoefficients (float frequency, bool isLowPass) noexcept;
@@ -65,10 +85,7 @@ private:
 
     ChannelState left;
     ChannelState right;
-    float c0 = 0.0f;
-    float c1 = 0.0f;
-    float gain = 0.0f;
-    float middle = 0.0f;
+    Coefficients coefficients;
     float freqScale = 0.0f;
     TrigLookupTable table;
 };

@@ -44,6 +44,9 @@ public:
     /** Filter 0 to 8 (see `setup` for their modes and frequencies), for inspection. */
     const LinkwitzRileyFilter& getFilter (int index) const noexcept { return filters[index]; }
 
+    /** Filter 0 to 8, for a caller that runs their sections itself (`EightBandSplit`). */
+    LinkwitzRileyFilter& getFilter (int index) noexcept { return filters[index]; }
+
 private:
     LinkwitzRileyFilter filters[9];
 

@@ -25,6 +25,18 @@ void GateLagSmoother::clearNonFiniteState() noexcept
     }
 }
 
+float GateLagSmoother::coefficientFor (float lagSeconds) const noexcept
+{
+    return 1.0f - std::exp (-omega / lagSeconds);
+}
+
+void GateLagSmoother::jumpTo (float input) noexcept
+{
+    stage1 = input;
+    stage2 = input;
+    resetIndex = noReset;
+}
+
 void GateLagSmoother::process (float* signal, const float* lagSeconds, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -32,15 +44,9 @@ void GateLagSmoother::process (float* signal, const float* lagSeconds, int numSa
         const auto x = signal[i];
 
         if (i == resetIndex)
-        {
-            stage1 = x;
-            stage2 = x;
-            resetIndex = noReset;
-        }
+            jumpTo (x);
 
-        const auto a = 1.0f - std::exp (-omega / lagSeconds[i]);
-        stage1 = stage1 + (x - stage1) * a;
-        stage2 = stage2 + (stage1 - stage2) * a;
+        advance (stage1, stage2, x, coefficientFor (lagSeconds[i]));
         signal[i] = stage2;
     }
 }

@@ -10,6 +10,21 @@
 class GateLagSmoother
 {
 public:
+    /** The two one-pole stages; the second is the lag's output. */
+    struct Stages
+    {
+        float first = 0.0f, second = 0.0f;
+    };
+
+    /** One sample through both stages with coefficient a: the maths of the lag, shared by the single
+        lane here and the lanes side by side that `LaneGates` runs (a juce::dsp::SIMDRegister<float>). */
+    template <typename Sample>
+    static void advance (Sample& first, Sample& second, Sample input, Sample a) noexcept
+    {
+        first = first + (input - first) * a;
+        second = second + (first - second) * a;
+    }
+
     /** Both stages at 0 and no jump pending: until the first reset the lag rises from silence. */
     GateLagSmoother() = default;
 
@@ -25,6 +40,26 @@ public:
 
     /** Lags numSamples samples of signal in place; lagSeconds gives the lag time of every sample. */
     void process (float* signal, const float* lagSeconds, int numSamples) noexcept;
+
+    /** The coefficient of both stages for a lag time in seconds at the prepared sample rate. */
+    float coefficientFor (float lagSeconds) const noexcept;
+
+    /** The stages, for a caller that runs this lag itself, side by side with others (`LaneGates`),
+        and hands them back with `setStages`. */
+    Stages getStages() const noexcept { return { stage1, stage2 }; }
+
+    /** Takes back the stages; see `getStages`. */
+    void setStages (Stages newStages) noexcept
+    {
+        stage1 = newStages.first;
+        stage2 = newStages.second;
+    }
+
+    /** True while a `reset` waits for the first sample of the next block that has samples. */
+    bool isJumpPending() const noexcept { return resetIndex == 0; }
+
+    /** Both stages take input, as after `reset` at the first sample, and the pending jump is done. */
+    void jumpTo (float input) noexcept;
 
 private:
     static constexpr int noReset = -1;

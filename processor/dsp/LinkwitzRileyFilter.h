@@ -59,6 +59,12 @@ public:
     const ButterworthFilter& getHighPass1() const noexcept { return highPass1; }
     const ButterworthFilter& getHighPass2() const noexcept { return highPass2; }
 
+    /** The four sections, for a caller that runs their recurrences itself (`EightBandSplit`). */
+    ButterworthFilter& getLowPass1() noexcept { return lowPass1; }
+    ButterworthFilter& getLowPass2() noexcept { return lowPass2; }
+    ButterworthFilter& getHighPass1() noexcept { return highPass1; }
+    ButterworthFilter& getHighPass2() noexcept { return highPass2; }
+
 private:
     void processAllPass (float* inputLeft, float* inputRight, float* outputLeft, float* outputRight,
                          int numSamples) noexcept;

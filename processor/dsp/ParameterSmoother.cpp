@@ -1,7 +1,10 @@
 #include "ParameterSmoother.h"
 
+#include "SameBits.h"
+
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 
 void ParameterSmoother::prepare (float sampleRate) noexcept
@@ -43,7 +46,17 @@ void ParameterSmoother::process (float target, float* output, int numSamples) no
 
     for (int i = 0; i < numSamples; ++i)
     {
-        current = (target - current) * coeff + current;
-        output[i] = current;
+        const auto next = (target - current) * coeff + current;
+        output[i] = next;
+
+        // A glide in single precision may come to rest a step short of its target, where the step is
+        // below half a unit of the value: from there every sample repeats the same value, bit for bit.
+        if (haveSameBits (next, current))
+        {
+            std::fill (output + i + 1, output + numSamples, next);
+            return;
+        }
+
+        current = next;
     }
 }

@@ -11,37 +11,41 @@ void StateVariableFilter::prepare (float sampleRate) noexcept
 
 void StateVariableFilter::reset() noexcept
 {
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        for (int stage = 0; stage < maxStages; ++stage)
-        {
-            low[channel][stage] = 0.0f;
-            high[channel][stage] = 0.0f;
-            band[channel][stage] = 0.0f;
-        }
-    }
+    for (auto& channel : state)
+        for (auto& stage : channel)
+            stage = {};
 }
 
 void StateVariableFilter::clearNonFiniteState() noexcept
 {
-    for (int channel = 0; channel < 2; ++channel)
+    for (auto& channel : state)
     {
         auto finite = true;
 
-        for (int stage = 0; stage < maxStages; ++stage)
-            finite = finite && std::isfinite (low[channel][stage]) && std::isfinite (high[channel][stage])
-                  && std::isfinite (band[channel][stage]);
+        for (const auto& stage : channel)
+            finite = finite && std::isfinite (stage.low) && std::isfinite (stage.high) && std::isfinite (stage.band);
 
         if (finite)
             continue;
 
-        for (int stage = 0; stage < maxStages; ++stage)
-        {
-            low[channel][stage] = 0.0f;
-            high[channel][stage] = 0.0f;
-            band[channel][stage] = 0.0f;
-        }
+        for (auto& stage : channel)
+            stage = {};
     }
+}
+
+float StateVariableFilter::frequencyCoefficient (float cutoff) const noexcept
+{
+    return 2.0f * table.lookupSin (freqScale * table.indexScale * cutoff);
+}
+
+float StateVariableFilter::dampingFor (float resonance, int stages) noexcept
+{
+    // Later stages resonate less, so a deep cascade keeps a usable peak.
+    auto r = resonance;
+    for (int stage = 1; stage < stages; ++stage)
+        r *= 0.737f;
+    r *= 0.65f;
+    return (1.0f - r) * (1.0f - r);
 }
 
 void StateVariableFilter::processBlock (float* left, float* right, const float* cutoff, const float* resonance,
@@ -51,14 +55,8 @@ void StateVariableFilter::processBlock (float* left, float* right, const float* 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto f = 2.0f * table.lookupSin (freqScale * table.indexScale * cutoff[i]);
-
-        // Later stages resonate less, so a deep cascade keeps a usable peak.
-        auto r = resonance[i];
-        for (int stage = 1; stage < stages; ++stage)
-            r *= 0.737f;
-        r *= 0.65f;
-        const auto q = (1.0f - r) * (1.0f - r);
+        const auto f = frequencyCoefficient (cutoff[i]);
+        const auto q = dampingFor (resonance[i], stages);
 
         processChannel (0, left[i], f, q, stages);
 
@@ -73,19 +71,12 @@ void StateVariableFilter::processChannel (int channel, float& sample, float f, f
 
     for (int stage = 0; stage < stages; ++stage)
     {
-        auto& lo = low[channel][stage];
-        auto& hi = high[channel][stage];
-        auto& bp = band[channel][stage];
+        auto& integrators = state[channel][stage];
 
-        // Four passes per sample: the filter runs at four times the sample rate.
-        for (int pass = 0; pass < 4; ++pass)
-        {
-            lo += f * bp;
-            hi = x - lo - q * bp;
-            bp += f * hi;
-        }
+        for (int pass = 0; pass < passesPerSample; ++pass)
+            runPass (integrators, x, f, q);
 
-        x = bp;
+        x = integrators.band;
     }
 
     sample = x;

@@ -15,6 +15,27 @@ public:
     /** The most stages a filter has room for. */
     static constexpr int maxStages = 8;
 
+    /** How often a stage runs per sample: it behaves as a filter at this multiple of the sample rate. */
+    static constexpr int passesPerSample = 4;
+
+    /** The integrators of one stage, for one channel (float) or for several side by side (a
+        juce::dsp::SIMDRegister<float>, as `BandFilterBank` runs them). */
+    template <typename Sample>
+    struct Stage
+    {
+        Sample low {}, high {}, band {};
+    };
+
+    /** One pass of a stage on its input x with frequency coefficient f and damping q: the maths of the
+        filter, shared by the single channel here and the lanes of `BandFilterBank`. */
+    template <typename Sample>
+    static void runPass (Stage<Sample>& stage, Sample x, Sample f, Sample q) noexcept
+    {
+        stage.low += f * stage.band;
+        stage.high = x - stage.low - q * stage.band;
+        stage.band += f * stage.high;
+    }
+
     /** All state 0, the frequency scale 0, the tables filled. */
     StateVariableFilter() = default;
 
@@ -33,15 +54,27 @@ public:
     void processBlock (float* left, float* right, const float* cutoff, const float* resonance,
                        int stages, int numSamples) noexcept;
 
+    /** The frequency coefficient of a centre frequency in Hz, 2 sin (pi cutoff / (4 fs)), from the table. */
+    float frequencyCoefficient (float cutoff) const noexcept;
+
+    /** The damping of every stage of a cascade of `stages` stages at a resonance of 0 to 1. */
+    static float dampingFor (float resonance, int stages) noexcept;
+
     /** The band-pass integrator of one channel (0 left, 1 right) and stage. */
-    float getBand (int channel, int stage) const noexcept { return band[channel][stage]; }
+    float getBand (int channel, int stage) const noexcept { return state[channel][stage].band; }
+
+    /** The integrators of one channel (0 left, 1 right) and stage, for a caller that runs this filter's
+        passes itself, side by side with other filters (`BandFilterBank`), and hands them back with
+        `setStage`. */
+    Stage<float> getStage (int channel, int stage) const noexcept { return state[channel][stage]; }
+
+    /** Takes back the integrators of one channel and stage; see `getStage`. */
+    void setStage (int channel, int stage, Stage<float> newState) noexcept { state[channel][stage] = newState; }
 
 private:
     void processChannel (int channel, float& sample, float f, float q, int stages) noexcept;
 
     float freqScale = 0.0f;
-    float low[2][maxStages] = {};
-    float high[2][maxStages] = {};
-    float band[2][maxStages] = {};
+    Stage<float> state[2][maxStages];
     TrigLookupTable table;
 };

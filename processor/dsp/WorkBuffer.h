@@ -25,7 +25,8 @@ public:
         release();
         jassert (numChannels > 0 && numSamples > 0);
 
-        samples.allocate (static_cast<size_t> (numChannels) * static_cast<size_t> (numSamples), true);
+        const auto stride = strideFor (numSamples);
+        samples.allocate (static_cast<size_t> (numChannels) * stride, true);
         channelPointers.allocate (static_cast<size_t> (numChannels), false);
 
         if (samples == nullptr || channelPointers == nullptr)
@@ -35,7 +36,7 @@ public:
         }
 
         for (int channel = 0; channel < numChannels; ++channel)
-            channelPointers[channel] = samples + static_cast<size_t> (channel) * static_cast<size_t> (numSamples);
+            channelPointers[channel] = samples + static_cast<size_t> (channel) * stride;
 
         channels = numChannels;
         capacity = numSamples;
@@ -59,6 +60,15 @@ public:
     }
 
 private:
+    /** How many samples apart the channels start: the length rounded up to whole cache lines, plus one
+        line. With a power-of-two length the channels would otherwise all start in the same cache set,
+        and a pass that reads or writes all bands at once, sample by sample, would evict its own lines. */
+    static size_t strideFor (int numSamples) noexcept
+    {
+        constexpr size_t line = 64 / sizeof (Sample);
+        return (static_cast<size_t> (numSamples) + line - 1) / line * line + line;
+    }
+
     juce::HeapBlock<Sample> samples;
     juce::HeapBlock<Sample*> channelPointers;
     int channels = 0;

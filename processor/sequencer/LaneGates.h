@@ -38,7 +38,8 @@ public:
 
     /** Writes the gate of every lane into gates, one channel per lane. For every sample, steps gives the
         step index, positions how far into the step it is (0 to 1), gateTimes the share of a step a gate
-        stays open (0 to 1) and lagTimes the lag in seconds. */
+        stays open (0 to 1) and lagTimes the lag in seconds. The playing pattern is read once per piece,
+        and the eight lags run side by side. */
     void process (const Pattern& playing, const int* steps, const float* positions, const float* gateTimes,
                   const float* lagTimes, const ChannelView<float>& gates) noexcept;
 

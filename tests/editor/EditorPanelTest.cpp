@@ -18,6 +18,7 @@
 #include "sequencer/PatternStore.h"
 #include "parameters/ProductConstants.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -366,6 +367,91 @@ TEST_F (EditorPanel, TimerMovesThePlayheadToTheProcessorsStep)
     ASSERT_EQ (processor.getCurrentStep(), 11);
     EXPECT_TRUE (component_test::runUntil ([&] { return grid.currentStep == 11; }));
 
+    processor.setPlayHead (nullptr);
+}
+
+/** The areas of the panel that it and its children ask to repaint, in the panel's coordinates. */
+struct RepaintRecorder : public juce::CachedComponentImage
+{
+    explicit RepaintRecorder (juce::Component& p) : panel (p) {}
+
+    void paint (juce::Graphics& g) override { panel.paintEntireComponent (g, false); }
+    bool invalidateAll() override { areas.add (panel.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    void releaseResources() override {}
+
+    juce::Component& panel;
+    juce::RectangleList<int> areas;
+};
+
+TEST_F (EditorPanel, TimerRepaintsOnlyWhatChanged)
+{
+    component_test::TestPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    const auto playStep = [&] (int step)
+    {
+        playHead.ppq = 0.25 * step + 0.05;
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    };
+
+    openEditor();
+    auto* store = processor.getPatternStore();
+    playStep (5);
+    editor->getPanel().timerCallback();
+
+    // In the panel's pixels: the grid's cell in column s and row r, a slot's box, a band's bar.
+    const auto cell = [] (int s, int r) { return juce::Rectangle<int> (108 + 22 * s, 88 + 28 * r, 20, 18); };
+    const auto slotBox = [] (int k) { return juce::Rectangle<float> (28.0f + 21.5f * (float) (k - 1) + 4.0f, 376.0f, 17.5f, 16.0f).getSmallestIntegerContainer(); };
+    const auto bar = [] (int row) { return juce::Rectangle<int> (30, 97 + 28 * row, 66, 1); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        std::vector<juce::Rectangle<int>> covered;
+        std::vector<juce::Rectangle<int>> untouched;
+    };
+
+    const Case cases[] = {
+        { "a tick with nothing changed repaints nothing", [] {}, {}, { { 0, 0, 840, 426 } } },
+        { "a new step repaints the old and the new playhead column", [&] { playStep (6); },
+          { cell (5, 0), cell (5, 7), cell (6, 0), cell (6, 7) },
+          { cell (4, 0), cell (4, 7), cell (7, 0), cell (7, 7), slotBox (1), bar (0) } },
+        { "an edit of a pattern that is not shown repaints its slot", [&] { store[pattern::gateIndex (2, 4, 9)].store (0.0f); },
+          { slotBox (3) },
+          { slotBox (2), slotBox (4), cell (0, 0), cell (31, 7), bar (3) } },
+        { "an edit of the shown pattern repaints the grid and its slot", [&] { store[pattern::gateIndex (0, 4, 9)].store (0.0f); },
+          { { 0, 52, 840, 260 }, slotBox (1) },
+          { slotBox (2), { 30, 341, 120, 20 } } },
+        { "a band level from the host repaints its bar", [&] { setPlain (kParameter_Band3Level, 150.0f); },
+          { bar (5) },
+          { bar (4), bar (6), cell (0, 5), slotBox (1) } },
+    };
+
+    auto* recorder = new RepaintRecorder (panel());
+    panel().setCachedComponentImage (recorder);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        recorder->areas.clear();
+
+        c.make();
+        editor->getPanel().timerCallback();
+
+        for (const auto& area : c.covered)
+            EXPECT_TRUE (recorder->areas.containsRectangle (area)) << area.toString();
+
+        for (const auto& area : c.untouched)
+            EXPECT_FALSE (recorder->areas.intersects (area)) << area.toString();
+    }
+
+    panel().setCachedComponentImage (nullptr);
     processor.setPlayHead (nullptr);
 }
 

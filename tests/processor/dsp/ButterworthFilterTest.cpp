@@ -28,7 +28,7 @@ std::vector<float> impulseResponse (ButterworthFilter& section, int numSamples)
 /** The written coefficient steps of a section, without any guard, for positions the guard leaves alone. */
 struct Coefficients { float c0, c1, gain; };
 
-Coefficients partCoefficients (const TrigLookupTable& table, float freqScale, float frequency, bool isLowPass)
+Coefficients writtenCoefficients (const TrigLookupTable& table, float freqScale, float frequency, bool isLowPass)
 {
     const auto k = table.lookupTan (freqScale * table.indexScale * frequency);
     const auto s = table.lookupSin (table.indexScale * 2.3561945f);
@@ -71,7 +71,7 @@ TEST (ButterworthFilter, CoefficientsFollowThePartStepsAndTheBilinearDesign)
             auto section = makeSection (c.sampleRate);
             isLowPass ? section->setupLowPass (c.frequency) : section->setupHighPass (c.frequency);
 
-            const auto expected = partCoefficients (table, section->getFrequencyScale(), c.frequency, isLowPass);
+            const auto expected = writtenCoefficients (table, section->getFrequencyScale(), c.frequency, isLowPass);
             EXPECT_EQ (section->getFeedbackCoefficient0(), expected.c0);
             EXPECT_EQ (section->getFeedbackCoefficient1(), expected.c1);
             EXPECT_EQ (section->getGain(), expected.gain);
@@ -257,7 +257,7 @@ TEST (ButterworthFilter, EveryCutoffBelowTheTableLimitGetsExactlyThePartCoeffici
         {
             const auto frequency = limitFrequency * static_cast<float> (i) / 1000.0f;
             section->setupHighPass (frequency);
-            const auto expected = partCoefficients (table, section->getFrequencyScale(), frequency, false);
+            const auto expected = writtenCoefficients (table, section->getFrequencyScale(), frequency, false);
             ASSERT_EQ (section->getFeedbackCoefficient0(), expected.c0) << sampleRate << " Hz, " << frequency;
             ASSERT_EQ (section->getFeedbackCoefficient1(), expected.c1) << sampleRate << " Hz, " << frequency;
             ASSERT_EQ (section->getGain(), expected.gain) << sampleRate << " Hz, " << frequency;

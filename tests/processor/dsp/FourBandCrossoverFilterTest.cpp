@@ -277,7 +277,7 @@ TEST (FourBandCrossoverFilter, EmptyBlocksWriteNothing)
     EXPECT_EQ (band, std::vector<float> (16, 2.0f));
 }
 
-// The case: at 8 kHz the top split of the high crossover at +100 % asks for 10240 Hz.
+// At 8 kHz the top split of the high crossover at +100 % asks for 10240 Hz, above Nyquist.
 TEST (FourBandCrossoverFilter, SplitsAtOrAboveNyquistStayFiniteBoundedAndFlat)
 {
     const Split split { 8000.0f, 2560.0f, 5120.0f, 10240.0f };

@@ -52,3 +52,36 @@ TEST (ParameterSmoother, AnEmptyBlockStillTakesThePendingJump)
     for (auto sample : output)
         EXPECT_EQ (sample, 2.0f);
 }
+
+TEST (ParameterSmoother, AGlideComingToRestKeepsTheBitsOfEveryStep)
+{
+    // In single precision a glide may stop a step short of its target, where the step rounds away, and
+    // then repeats that value: every sample still has the bits one step of the glide gives from the
+    // sample before, block after block.
+    for (const auto target : { 1.0f, 0.37f, -0.7f, 2.0f, 0.001f })
+    {
+        SCOPED_TRACE (target);
+        ParameterSmoother smoother;
+        smoother.prepare (48000.0f);
+
+        const auto coefficient = smoother.getCoefficient();
+        auto expected = 0.0f;
+        std::vector<float> output (1000);
+
+        // Fifty blocks: about 25 time constants, far past where the glide comes to rest.
+        for (int block = 0; block < 50; ++block)
+        {
+            smoother.process (target, output.data(), static_cast<int> (output.size()));
+
+            for (size_t i = 0; i < output.size(); ++i)
+            {
+                expected = (target - expected) * coefficient + expected;
+                ASSERT_EQ (output[i], expected) << "block " << block << ", sample " << i;
+            }
+        }
+
+        // At rest, a little short of the target: there the step is below half a unit of the value.
+        EXPECT_EQ (output.front(), output.back());
+        EXPECT_NEAR (output.back(), target, std::abs (target) * 2.0e-4f);
+    }
+}
