@@ -19,6 +19,7 @@
 
 #include "KorvelinTemplateAudioProcessor.h"
 #include "KorvelinTemplateAudioProcessorEditor.h"
+#include "MovingPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,23 +42,6 @@ double processCpuSeconds()
     const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec * 1.0e-6; };
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
-
-/** A transport at 120 BPM, playing, at a quarter-note position that the stepper moves. */
-class MovingPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setTimeInSamples ((juce::int64) (ppq * 0.5 * 48000.0));
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double ppq = 0.05;
-};
 
 /** Every 125 ms, one block of 64 samples a sixteenth note further on: the processor publishes the next
     step, which the editor's timer then shows. The block costs a few microseconds, far below the
@@ -92,7 +76,7 @@ private:
     static constexpr int kBlockSize = 64;
 
     KorvelinTemplateAudioProcessor& processor;
-    MovingPlayHead playHead;
+    MovingPlayHead playHead { 0.05 };
     juce::AudioBuffer<float> buffer { 2, kBlockSize };
     juce::MidiBuffer midi;
 };

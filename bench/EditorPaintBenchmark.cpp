@@ -16,6 +16,7 @@
 
 #include "KorvelinTemplateAudioProcessor.h"
 #include "KorvelinTemplateAudioProcessorEditor.h"
+#include "MovingPlayHead.h"
 #include "sequencer/PatternStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,23 +30,6 @@
 
 namespace
 {
-/** A transport at 120 BPM, playing, at a quarter-note position that the benchmark moves. */
-class MovingPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setPpqPosition (ppq);
-        info.setTimeInSamples ((juce::int64) (ppq * 0.5 * 48000.0));
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double ppq = 0.0;
-};
-
 /** A processor and its editor window at scale 1.0, as the host opens it, and the image it paints into. */
 struct OpenEditor
 {
