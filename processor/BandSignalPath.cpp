@@ -4,7 +4,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace korvelin;
@@ -282,26 +281,12 @@ void BandSignalPath::sumBands (const Bands& bands, const ChannelView<float>& sum
     }
 }
 
-void BandSignalPath::computePans (const float* panOfLowestBand, const ChannelView<float>& pans) noexcept
-{
-    for (int band = 0; band < kBands; ++band)
-    {
-        auto* pan = pans.getChannel (band);
-
-        for (int i = 0; i < pans.getNumSamples(); ++i)
-            pan[i] = panOfBand (panOfLowestBand[i], band);
-    }
-}
-
 void BandSignalPath::spreadBands (const float* panOfLowestBand, const Bands& bands) noexcept
 {
     const auto numSamples = bands[0].getNumSamples();
-    const auto resting = std::all_of (panOfLowestBand + 1, panOfLowestBand + numSamples,
-                                      [first = panOfLowestBand[0]] (float pan) { return haveSameBits (pan, first); });
-
     // While the spread control rests, as it does most of the time, every band keeps one pan over the
     // piece and its mix is worked out once.
-    if (resting)
+    if (restsThroughout (panOfLowestBand, numSamples))
     {
         for (int band = 0; band < kBands; ++band)
         {
@@ -312,17 +297,13 @@ void BandSignalPath::spreadBands (const float* panOfLowestBand, const Bands& ban
         return;
     }
 
-    const auto pans = panBuffer.view (numSamples);
-    computePans (panOfLowestBand, pans);
-
     for (int band = 0; band < kBands; ++band)
     {
-        const auto* pan = pans.getChannel (band);
         auto* left = bands[static_cast<size_t> (band)].getChannel (0);
         auto* right = bands[static_cast<size_t> (band)].getChannel (1);
 
         for (int i = 0; i < numSamples; ++i)
-            PanMix (pan[i]).apply (left + i, right + i, 1);
+            PanMix (panOfBand (panOfLowestBand[i], band)).apply (left + i, right + i, 1);
     }
 }
 
@@ -420,8 +401,7 @@ bool BandSignalPath::allocateWorkBuffers (int numSamples)
                         && stepBuffer.allocate (1, numSamples)
                         && positionBuffer.allocate (1, numSamples)
                         && gateBuffer.allocate (pattern::kLanes, numSamples)
-                        && cutoffBuffer.allocate (kBands, numSamples)
-                        && panBuffer.allocate (kBands, numSamples);
+                        && cutoffBuffer.allocate (kBands, numSamples);
 
     // Short of memory, the path stays unprepared and the processor passes audio through.
     if (! allocated)
@@ -439,7 +419,7 @@ void BandSignalPath::releaseWorkBuffers() noexcept
     preparedBlockSize = 0;
 
     for (auto* buffer : { &inputBuffer, &bandBuffer, &drySumBuffer, &wetSumBuffer, &controlBuffer,
-                          &positionBuffer, &gateBuffer, &cutoffBuffer, &panBuffer })
+                          &positionBuffer, &gateBuffer, &cutoffBuffer })
         buffer->release();
 
     stepBuffer.release();

@@ -134,7 +134,6 @@ private:
     void setupCrossovers (float frequencyFactor) noexcept;
     void splitIntoBands (const ChannelView<float>& input, const Bands& bands) noexcept;
     static void sumBands (const Bands& bands, const ChannelView<float>& sum) noexcept;
-    static void computePans (const float* panOfLowestBand, const ChannelView<float>& pans) noexcept;
     void spreadBands (const float* panOfLowestBand, const Bands& bands) noexcept;
     void computeCutoffs (const float* frequencyFactors, const ChannelView<float>& cutoffs) const noexcept;
     void filterBands (const ChannelView<float>& cutoffs, const float* resonances, int stages, const Bands& bands) noexcept;
@@ -161,7 +160,6 @@ private:
     WorkBuffer<float> positionBuffer;  // how far into its step every sample is
     WorkBuffer<float> gateBuffer;      // one gate per lane
     WorkBuffer<float> cutoffBuffer;    // one band-filter centre per band
-    WorkBuffer<float> panBuffer;       // one pan per band
 
     Smoothers smoothers;
     SequencerClock stepClock;

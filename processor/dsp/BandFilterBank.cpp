@@ -122,16 +122,13 @@ struct RestingCoefficients
     /** True when every cutoff and the resonance keep the bits of their first sample over the piece. */
     static bool restThroughout (const ChannelView<float>& cutoffs, const float* resonances) noexcept
     {
-        const auto restsOver = [numSamples = cutoffs.getNumSamples()] (const float* values)
-        {
-            return std::all_of (values + 1, values + numSamples, [first = values[0]] (float v) { return haveSameBits (v, first); });
-        };
+        const auto numSamples = cutoffs.getNumSamples();
 
         for (int band = 0; band < kBands; ++band)
-            if (! restsOver (cutoffs.getChannel (band)))
+            if (! restsThroughout (cutoffs.getChannel (band), numSamples))
                 return false;
 
-        return restsOver (resonances);
+        return restsThroughout (resonances, numSamples);
     }
 
     void prepare (int) noexcept {}

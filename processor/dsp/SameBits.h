@@ -13,3 +13,14 @@ inline bool haveSameBits (float a, float b) noexcept
     std::memcpy (&bitsOfB, &b, sizeof (bitsOfB));
     return bitsOfA == bitsOfB;
 }
+
+/** True when every one of numSamples values has the bits of the first: a control at rest over a piece,
+    whose coefficients may then be worked out once. */
+inline bool restsThroughout (const float* values, int numSamples) noexcept
+{
+    for (int i = 1; i < numSamples; ++i)
+        if (! haveSameBits (values[i], values[0]))
+            return false;
+
+    return true;
+}

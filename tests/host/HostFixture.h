@@ -4,6 +4,21 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+/** The largest magnitude among the samples; infinity when any of them is not finite. */
+inline float peakOf (const float* samples, size_t numSamples)
+{
+    float peak = 0.0f;
+    for (size_t i = 0; i < numSamples; ++i)
+        peak = std::isfinite (samples[i]) ? std::max (peak, std::abs (samples[i])) : INFINITY;
+    return peak;
+}
+
+inline float peakOf (const std::vector<float>& samples) { return peakOf (samples.data(), samples.size()); }
+
 /** Loads the freshly built bundle the way a DAW does: scan the file, then instantiate the description. */
 struct HostedPlugin
 {

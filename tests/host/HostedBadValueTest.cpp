@@ -98,14 +98,6 @@ bool allFinite (const std::vector<float>& samples)
 {
     return std::all_of (samples.begin(), samples.end(), [] (float x) { return std::isfinite (x); });
 }
-
-float peakOf (const std::vector<float>& samples)
-{
-    auto peak = 0.0f;
-    for (const auto x : samples)
-        peak = std::max (peak, std::abs (x));
-    return peak;
-}
 } // namespace
 
 TEST (HostedBadValues, ABadInputSampleAffectsAtMostItsBlockAndTheNext)

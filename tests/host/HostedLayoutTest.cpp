@@ -13,15 +13,6 @@ struct LayoutCase
     const char* name;
 };
 
-float peakOf (const float* samples, size_t numSamples)
-{
-    float peak = 0.0f;
-    for (size_t i = 0; i < numSamples; ++i)
-        peak = std::isfinite (samples[i]) ? std::max (peak, std::abs (samples[i])) : INFINITY;
-    return peak;
-}
-
-float peakOf (const std::vector<float>& samples) { return peakOf (samples.data(), samples.size()); }
 } // namespace
 
 TEST (HostedLayouts, EveryOutputCarriesTheSignalAtItsLevel)
