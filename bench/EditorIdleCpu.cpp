@@ -20,6 +20,7 @@
 #include "KorvelinTemplateAudioProcessor.h"
 #include "KorvelinTemplateAudioProcessorEditor.h"
 #include "MovingPlayHead.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -100,9 +101,7 @@ public:
         const auto phaseMilliseconds = (int) (secondsPerPhase * 1000.0);
 
         // The editor reads its scale from the user's preferences: keep those of a real user out of it.
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quindle-idle-home", {});
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        home = std::make_unique<test_support::TemporaryHome> ("quindle-idle-home");
 
         processor = std::make_unique<KorvelinTemplateAudioProcessor>();
         processor->getPreferenceManager().setPreference ("EditorScale", scale);
@@ -132,7 +131,7 @@ public:
         window.reset();
         stepper.reset();
         processor.reset();
-        home.deleteRecursively();
+        home.reset();
     }
 
     void systemRequestedQuit() override { quit(); }
@@ -194,7 +193,7 @@ private:
         std::fflush (stdout);
     }
 
-    juce::File home;
+    std::unique_ptr<test_support::TemporaryHome> home;
     std::unique_ptr<KorvelinTemplateAudioProcessor> processor;
     std::unique_ptr<Stepper> stepper;
     std::unique_ptr<juce::AudioProcessorEditor> window;

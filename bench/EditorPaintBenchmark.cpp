@@ -18,6 +18,7 @@
 #include "KorvelinTemplateAudioProcessorEditor.h"
 #include "MovingPlayHead.h"
 #include "sequencer/PatternStore.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -165,9 +166,7 @@ BENCHMARK (editorPaintBackground)->Name ("EditorPaint/background")->Unit (benchm
 int main (int argc, char** argv)
 {
     // The editor reads and writes its scale in the user's preferences: keep those of a real user out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quindle-bench-home", {});
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const test_support::TemporaryHome home ("quindle-bench-home");
 
     int result = 1;
 
@@ -185,6 +184,5 @@ int main (int argc, char** argv)
         }
     }
 
-    home.deleteRecursively();
     return result;
 }

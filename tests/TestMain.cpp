@@ -1,3 +1,5 @@
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -39,6 +41,9 @@ private:
 
 int main (int argc, char** argv)
 {
+    // No test reads or writes the real user's home: the whole program runs in a home of its own.
+    const test_support::TemporaryHome programHome ("quindle-test-home");
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     return RUN_ALL_TESTS();

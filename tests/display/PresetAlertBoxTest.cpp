@@ -1,4 +1,5 @@
 #include "KorvelinTemplateAudioProcessor.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ juce::Button* findButton (juce::Component& parent, const juce::String& text)
 
 TEST (PresetAlertBox, IncompatiblePresetShowsTheWarningUntilDismissed)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quindle-alert-" + juce::Uuid().toString());
-    ASSERT_TRUE (folder.createDirectory());
+    const test_support::TemporaryFolder folder ("quindle-alert");
     const auto file = folder.getChildFile ("Foreign Preset.kq");
     file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Korvelin product=\"Someone Else\" version=\"1.0\"/>\r\n");
 
@@ -49,5 +49,4 @@ TEST (PresetAlertBox, IncompatiblePresetShowsTheWarningUntilDismissed)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     EXPECT_EQ (findAlertWindow(), nullptr);
-    folder.deleteRecursively();
 }

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,48 +449,6 @@ inline void dispatchPendingMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
-
-//==============================================================================
-/** A fresh, empty home folder for the lifetime of the object: the preferences file and the preset
-    folders ("~/...") land there instead of in the real user's home.
-*/
-class TemporaryHome
-{
-public:
-    explicit TemporaryHome (const juce::String& folderPrefix = "quindle-home")
-    {
-        if (const char* previous = std::getenv ("HOME"))
-            previousHome = previous;
-
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (folderPrefix, {});
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        if (previousHome.has_value())
-            setenv ("HOME", previousHome->c_str(), 1);
-        else
-            unsetenv ("HOME");
-
-        folder.deleteRecursively();
-    }
-
-    const juce::File& getFolder() const noexcept { return folder; }
-
-    /** Where the preference manager keeps its file on Linux. */
-    juce::File settingsFile() const
-    {
-        return folder.getChildFile ("Korvelin/Quindle v4/Quindle v4.settings");
-    }
-
-private:
-    std::optional<std::string> previousHome;
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
-};
 
 /** A host transport that plays at 120 BPM at a quarter-note position the test sets. */
 class TestPlayHead : public juce::AudioPlayHead

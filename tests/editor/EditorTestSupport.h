@@ -4,6 +4,7 @@
 #include "KorvelinTemplateAudioProcessor.h"
 #include "KorvelinTemplateAudioProcessorEditor.h"
 #include "PresetController.h"
+#include "support/TemporaryHome.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ namespace editor_test
 struct EditorFixture : public ::testing::Test
 {
     // Declared first: HOME must be set before the processor and its preference manager exist.
-    component_test::TemporaryHome home;
+    test_support::TemporaryHome home;
     KorvelinTemplateAudioProcessor processor;
 
     ~EditorFixture() override { closeEditor(); }
@@ -59,7 +60,7 @@ struct EditorFixture : public ::testing::Test
 struct PresetBarFixture : public ::testing::Test
 {
     // Declared first: HOME must be set before the processor and its preset manager exist.
-    component_test::TemporaryHome home;
+    test_support::TemporaryHome home;
     KorvelinTemplateAudioProcessor processor;
     korvelin::PresetManager& presets = processor.getPresetManager();
     juce::Component panel;

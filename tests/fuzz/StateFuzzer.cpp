@@ -1,4 +1,5 @@
 #include "KorvelinTemplateAudioProcessor.h"
+#include "support/TemporaryHome.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,10 +21,11 @@ struct FuzzedInstance
         processor.getPresetManager().setAlertPresenter ([] (const juce::MessageBoxOptions&) {});
     }
 
+    // First: the processor's managers must never see the real user's home.
+    test_support::TemporaryHome home { "quindle-fuzz-home" };
     juce::ScopedJuceInitialiser_GUI framework;
     KorvelinTemplateAudioProcessor processor;
-    juce::File presetFile = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getChildFile ("quindle-fuzz-" + juce::Uuid().toString() + ".kq");
+    juce::File presetFile = home.getFolder().getChildFile ("Fuzzed.kq");
 
     JUCE_DECLARE_NON_COPYABLE (FuzzedInstance)
 };
@@ -32,7 +34,6 @@ FuzzedInstance* instance = nullptr;
 
 void destroyInstance()
 {
-    instance->presetFile.deleteFile();
     delete instance;
     instance = nullptr;
 }

@@ -1,16 +1,19 @@
 #!/bin/sh
-# run-fuzzer.sh <fuzzer> <seed corpus folder> <work folder> <seconds>
+# run-fuzzer.sh <fuzzer> <seed corpus folder> <parent of the work folder> <seconds>
 # Runs a libFuzzer target for a bounded time on a fresh copy of the seed corpus, so that the
 # repository's corpus stays as it is. Exits non-zero on any crash, leak or sanitizer finding.
+# Each run works in a folder of its own, made in one step; a clean run removes it, a failed run
+# keeps it with its findings and log.
 set -u
 
 fuzzer=$1
 seeds=$2
-work=$3
+parent=$3
 seconds=$4
 
-rm -rf "$work"
-mkdir -p "$work/corpus" "$work/findings"
+mkdir -p "$parent"
+work=$(mktemp -d "$parent/run.XXXXXX") || exit 1
+mkdir "$work/corpus" "$work/findings"
 cp "$seeds"/* "$work/corpus/"
 
 # The fuzz build aborts on a framework assertion, so an input that reaches one is a crash like any other.
@@ -19,5 +22,11 @@ cp "$seeds"/* "$work/corpus/"
 status=$?
 
 tail -n 200 "$work/fuzz.log"
-echo "full log: $work/fuzz.log"
+
+if [ $status -eq 0 ]; then
+    rm -rf "$work"
+else
+    echo "findings and full log kept in $work"
+fi
+
 exit $status

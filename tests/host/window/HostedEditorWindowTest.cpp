@@ -1,6 +1,7 @@
 #include "editor/ComponentTestSupport.h"
 #include "host/HostFixture.h"
 #include "ScreenGrab.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-using component_test::TemporaryHome;
+using test_support::TemporaryHome;
 using component_test::runUntil;
 
 const juce::Colour kBackground { 0xff272727 };
@@ -146,11 +147,17 @@ bool showsPlayheadAt (const juce::Image& shot, int step, float scale)
 
 void savePng (const juce::Image& image, const juce::String& name)
 {
-    const auto file = juce::File (QUINDLE_SCREENSHOT_DIR).getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    // Written beside the shot under a name of its own and moved into place, so that another run of the
+    // test writing the same shot at the same time never mixes the two.
+    juce::TemporaryFile file (juce::File (QUINDLE_SCREENSHOT_DIR).getChildFile (name));
+
+    {
+        juce::FileOutputStream stream (file.getFile());
+        ASSERT_TRUE (stream.openedOk()) << file.getFile().getFullPathName();
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
+    EXPECT_TRUE (file.overwriteTargetFileWithTemporary()) << file.getTargetFile().getFullPathName();
 }
 
 struct HostedEditorWindow : public ::testing::TestWithParam<float>

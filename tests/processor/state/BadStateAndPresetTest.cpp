@@ -230,7 +230,7 @@ protected:
             ASSERT_TRUE (std::isfinite (value));
     }
 
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor target, source;
     juce::StringArray alerts;
 };

@@ -18,7 +18,7 @@ TEST (FactoryPresets, ShippedFilesAreWhatTheWriterMakes)
     const auto shipped = shippedFactoryFolder();
     ASSERT_TRUE (shipped.isDirectory()) << "QUINDLE_SOURCE_DIR must name the repository";
 
-    ScopedTemporaryFolder regenerated;
+    TemporaryFolder regenerated;
     ASSERT_TRUE (factory_presets::writeAll (regenerated.getFolder()));
 
     for (const auto& preset : factory_presets::all())

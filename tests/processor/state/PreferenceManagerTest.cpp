@@ -26,7 +26,7 @@ protected:
         return values;
     }
 
-    ScopedTemporaryHome home;
+    TemporaryHome home;
 };
 } // namespace
 

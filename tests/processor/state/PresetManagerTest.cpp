@@ -47,8 +47,8 @@ protected:
     float gateTime() { return std::round (plainValue (processor, kParameter_GateTime)); }
     juce::String currentName() { return presets.getCurrentPresetName(); }
 
-    ScopedTemporaryHome home;
-    ScopedTemporaryFolder folder;
+    TemporaryHome home;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor processor;
     PresetManager& presets = processor.getPresetManager();
     int alerts = 0;
@@ -57,7 +57,7 @@ protected:
 
 TEST (PresetFile, IsWrittenInThePresetLayoutWithCrLfLines)
 {
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor processor;
     setGate (processor, 0, 0, 1, 0.5f);
     const auto file = folder.getChildFile ("Written.kq");
@@ -76,7 +76,7 @@ TEST (PresetFile, IsWrittenInThePresetLayoutWithCrLfLines)
 
 TEST (PresetFile, SavingMakesItCurrentAndLoadingRestoresIt)
 {
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor original;
     fillWithDistinctState (original, 4);
     const auto file = folder.getChildFile ("User").getChildFile ("My Groove.kq");
@@ -101,7 +101,7 @@ TEST (PresetFile, SavingMakesItCurrentAndLoadingRestoresIt)
 
 TEST (PresetFile, FailedWriteKeepsThePathAndSendsNothing)
 {
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor processor;
     auto& presets = processor.getPresetManager();
     const auto pathBefore = presets.getCurrentPresetPath();
@@ -115,7 +115,7 @@ TEST (PresetFile, FailedWriteKeepsThePathAndSendsNothing)
 
 TEST (PresetFile, WithoutParameterTreeChangesOnlyThePatterns)
 {
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     KorvelinTemplateAudioProcessor source;
     fillWithDistinctState (source, 5);
     const auto file = folder.getChildFile ("Patterns only.kq");
@@ -137,7 +137,7 @@ TEST (PresetFile, WithoutParameterTreeChangesOnlyThePatterns)
 
 TEST (PresetFile, ExternalEntitiesAreNotResolved)
 {
-    ScopedTemporaryFolder folder;
+    TemporaryFolder folder;
     const auto file = folder.getChildFile ("Borrowing.kq");
     file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<!DOCTYPE Korvelin SYSTEM \"product.dtd\">\n"
@@ -214,7 +214,7 @@ TEST_F (PresetStepping, ListHoldsOnlyPresetFilesOfTheCurrentFolder)
 
 TEST_F (PresetStepping, AFileSavedWithoutExtensionStepsToTheDefault)
 {
-    writePreset (home.getFactoryFolder().getChildFile ("Default.kq"), 55.0f);
+    writePreset (factoryFolder().getChildFile ("Default.kq"), 55.0f);
     const auto bare = folder.getChildFile ("Bare");
     presets.savePreset (bare);
 
@@ -226,7 +226,7 @@ TEST_F (PresetStepping, AFileSavedWithoutExtensionStepsToTheDefault)
     presets.loadNextPreset();
     EXPECT_EQ (currentName(), "Default");
     EXPECT_EQ (gateTime(), 55.0f);
-    EXPECT_EQ (presets.getCurrentPresetPath(), home.getFactoryFolder().getChildFile ("Default.kq").getFullPathName());
+    EXPECT_EQ (presets.getCurrentPresetPath(), factoryFolder().getChildFile ("Default.kq").getFullPathName());
 
     presets.savePreset (bare);
     presets.loadPreviousPreset();
@@ -235,7 +235,7 @@ TEST_F (PresetStepping, AFileSavedWithoutExtensionStepsToTheDefault)
 
 TEST_F (PresetStepping, FromAnEmptyOrMissingFolderLoadsTheDefault)
 {
-    writePreset (home.getFactoryFolder().getChildFile ("Default.kq"), 55.0f);
+    writePreset (factoryFolder().getChildFile ("Default.kq"), 55.0f);
     const juce::File emptyFolder = folder.getChildFile ("Empty");
     emptyFolder.createDirectory();
 
@@ -266,7 +266,7 @@ TEST_F (PresetStepping, WithTheDefaultMissingTooNothingHappens)
 
 TEST_F (PresetStepping, FreshInstanceStepsFromTheDefaultsPosition)
 {
-    const auto factory = home.getFactoryFolder();
+    const auto factory = factoryFolder();
     writePreset (factory.getChildFile ("Default.kq"), 55.0f);
 
     presets.loadNextPreset();

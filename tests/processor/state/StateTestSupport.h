@@ -1,75 +1,21 @@
 #pragma once
 
 #include "KorvelinTemplateAudioProcessor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace state_test
 {
 using namespace korvelin;
 
-/** Points HOME at a fresh temporary folder for the life of the object, so that "~" paths and the
-    settings file land there; the old HOME comes back and the folder goes away afterwards.
-*/
-class ScopedTemporaryHome
-{
-public:
-    ScopedTemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quindle-state-home-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
+using test_support::TemporaryFolder;
+using test_support::TemporaryHome;
 
-        if (const auto* previous = std::getenv ("HOME"))
-            previousHome = juce::String (previous);
-
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedTemporaryHome()
-    {
-        if (previousHome.isNotEmpty())
-            ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-
-        folder.deleteRecursively();
-    }
-
-    const juce::File& getFolder() const noexcept { return folder; }
-
-    /** The factory folder that kDefaultPresetPath names inside this home. */
-    juce::File getFactoryFolder() const { return juce::File (kDefaultPresetPath).getParentDirectory(); }
-
-private:
-    juce::File folder;
-    juce::String previousHome;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedTemporaryHome)
-};
-
-/** A temporary folder of its own (tests run in parallel processes), removed with the object. */
-class ScopedTemporaryFolder
-{
-public:
-    ScopedTemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quindle-state-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScopedTemporaryFolder() { folder.deleteRecursively(); }
-
-    const juce::File& getFolder() const noexcept { return folder; }
-    juce::File getChildFile (const juce::String& name) const { return folder.getChildFile (name); }
-
-private:
-    juce::File folder;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedTemporaryFolder)
-};
+/** The factory folder that kDefaultPresetPath names in the current home. */
+inline juce::File factoryFolder() { return juce::File (kDefaultPresetPath).getParentDirectory(); }
 
 /** Every element of the pattern store, copied out. */
 inline std::vector<float> storeSnapshot (KorvelinTemplateAudioProcessor& processor)
