@@ -64,13 +64,13 @@ void Korvelin_Canvas::parameterChanged (juce::RangedAudioParameter* parameter, f
     if (parameter->getParameterID() == patternNumberAttachment.getParameterId())
     {
         patternNumber = plainValue;
-        repaint();
+        showStoreAnew();
     }
 
     if (parameter->getParameterID() == rateDenominatorAttachment.getParameterId())
     {
         rateDenominator = plainValue;
-        repaint();
+        showStoreAnew();
     }
 }
 
@@ -79,11 +79,6 @@ int Korvelin_Canvas::editedPattern() const noexcept
     // An unbound grid has no pattern number; reading "pattern -1" would land inside the lengths.
     const auto pattern = (int) (patternNumber - 1.0f);
     return juce::isPositiveAndBelow (pattern, pattern::kPatterns) ? pattern : -1;
-}
-
-int Korvelin_Canvas::editedLength (int pattern) const noexcept
-{
-    return (int) patternStore[pattern::lengthIndex (pattern)].load();
 }
 
 float Korvelin_Canvas::gate (int pattern, int lane, int step) const noexcept
@@ -187,23 +182,40 @@ bool Korvelin_Canvas::PatternPicture::operator== (const PatternPicture& other) c
 
 Korvelin_Canvas::PatternPicture Korvelin_Canvas::readPicture (int pattern) const
 {
-    PatternPicture shown;
+    PatternPicture stored;
 
     for (int lane = 0; lane < pattern::kLanes; ++lane)
         for (int step = 0; step < pattern::kSteps; ++step)
-            shown.closed[(size_t) (lane * pattern::kSteps + step)] = gate (pattern, lane, step) < 0.5f;
+            stored.closed[(size_t) (lane * pattern::kSteps + step)] = gate (pattern, lane, step) < 0.5f;
 
-    shown.length = editedLength (pattern);
-    shown.beatSpacing = beatSpacingFor ((int) rateDenominator);
-    shown.openColour = findColour (kOpenColourId);
-    shown.closedColour = findColour (kClosedColourId);
-    return shown;
+    stored.length = patternStore[pattern::lengthIndex (pattern)].load();
+    stored.beatSpacing = beatSpacingFor ((int) rateDenominator);
+    stored.openColour = findColour (kOpenColourId);
+    stored.closedColour = findColour (kClosedColourId);
+    return stored;
 }
 
-int Korvelin_Canvas::playheadColumn (int pattern, int step) const noexcept
+void Korvelin_Canvas::copyStore (int pattern)
 {
-    const auto length = patternStore[pattern::lengthIndex (pattern)].load();
-    return length > (float) step && juce::isPositiveAndBelow (step, pattern::kSteps) ? step : -1;
+    shown = readPicture (pattern);
+    hasShown = true;
+    shownColumn = playheadColumn (currentStep);
+}
+
+void Korvelin_Canvas::showStoreAnew()
+{
+    const auto p = editedPattern();
+    hasShown = false;
+
+    if (patternStore != nullptr && p >= 0)
+        copyStore (p);
+
+    repaint();
+}
+
+int Korvelin_Canvas::playheadColumn (int step) const noexcept
+{
+    return shown.length > (float) step && juce::isPositiveAndBelow (step, pattern::kSteps) ? step : -1;
 }
 
 juce::Rectangle<int> Korvelin_Canvas::columnArea (int step) const noexcept
@@ -223,25 +235,21 @@ void Korvelin_Canvas::refresh (int playingStep)
     if (patternStore == nullptr || p < 0)
         return;
 
-    const auto column = playheadColumn (p, playingStep);
-
-    if (const auto shown = readPicture (p); shown != refreshedPicture)
+    if (! hasShown || readPicture (p) != shown)
     {
-        refreshedPicture = shown;
-        refreshedColumn = column;
-        repaint();
+        showStoreAnew();
         return;
     }
 
-    if (column != refreshedColumn)
+    if (const auto column = playheadColumn (playingStep); column != shownColumn)
     {
-        if (refreshedColumn >= 0)
-            repaint (columnArea (refreshedColumn));
+        if (shownColumn >= 0)
+            repaint (columnArea (shownColumn));
 
         if (column >= 0)
             repaint (columnArea (column));
 
-        refreshedColumn = column;
+        shownColumn = column;
     }
 }
 
@@ -252,8 +260,9 @@ void Korvelin_Canvas::paint (juce::Graphics& g)
     if (patternStore == nullptr || p < 0)
         return;
 
-    // Whatever the kept picture holds, a drawing shows the store as it is now.
-    const auto shown = readPicture (p);
+    // Before the first copy nothing is on the screen yet, and this first paint is of the whole grid.
+    if (! hasShown)
+        copyStore (p);
 
     if (shown != pictured)
     {
@@ -261,14 +270,14 @@ void Korvelin_Canvas::paint (juce::Graphics& g)
         picture.invalidate();
     }
 
-    picture.draw (*this, g, [this, &shown] (juce::Graphics& pictureContext) { drawPicture (pictureContext, shown); });
-    drawPlayhead (g, p);
+    picture.draw (*this, g, [this] (juce::Graphics& pictureContext) { drawPicture (pictureContext, shown); });
+    drawPlayhead (g);
 }
 
-void Korvelin_Canvas::drawPicture (juce::Graphics& g, const PatternPicture& shown)
+void Korvelin_Canvas::drawPicture (juce::Graphics& g, const PatternPicture& content)
 {
-    const auto length = shown.length;
-    const auto spacing = shown.beatSpacing;
+    const auto length = (int) content.length;
+    const auto spacing = content.beatSpacing;
 
     layOutSeparators (spacing);
 
@@ -308,21 +317,22 @@ void Korvelin_Canvas::drawPicture (juce::Graphics& g, const PatternPicture& show
 
         for (int step = 0; step < pattern::kSteps; ++step)
         {
-            g.setColour (shown.closed[(size_t) (lane * pattern::kSteps + step)] ? shown.closedColour : shown.openColour);
+            g.setColour (content.closed[(size_t) (lane * pattern::kSteps + step)] ? content.closedColour : content.openColour);
             g.fillPath (cellOutlines[(size_t) (row * pattern::kSteps + step)]);
         }
     }
 }
 
-void Korvelin_Canvas::drawPlayhead (juce::Graphics& g, int pattern) const
+void Korvelin_Canvas::drawPlayhead (juce::Graphics& g) const
 {
-    if (playheadColumn (pattern, currentStep) < 0)
+    if (playheadColumn (currentStep) < 0)
         return;
 
     for (int row = 0; row < pattern::kLanes; ++row)
     {
         const auto lane = pattern::kLanes - 1 - row;
-        g.setColour (gate (pattern, lane, currentStep) >= 0.5f ? Colours::highlight1 : Colours::highlight2);
+        const auto closed = shown.closed[(size_t) (lane * pattern::kSteps + currentStep)];
+        g.setColour (closed ? Colours::highlight2 : Colours::highlight1);
         g.fillPath (cellOutlines[(size_t) (row * pattern::kSteps + currentStep)]);
     }
 }

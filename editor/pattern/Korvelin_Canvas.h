@@ -24,12 +24,15 @@ namespace korvelin
     denominator, and a marker sits above step 1 and above the last step. The grid draws and edits the
     processor's pattern store directly, one atomic exchange per element: an edit is not a parameter
     change, so it opens no gesture, tells the host nothing and repaints nothing. The owner's timer calls
-    `refresh` with the playing step: the grid compares the step and the shown pattern with what it last
-    asked to show and repaints only what differs, the two playhead columns when the step moves and the
-    whole grid when the pattern changed, so every edit shows at the next tick. Everything but the
-    playhead is kept as a picture, drawn again only when the pattern, its tick spacing, the colours,
-    the size or the scale change. The grid never tells its listeners anything; it offers the list so
-    that owners share one idiom.
+    `refresh` with the playing step: the grid compares the store with its copy of the shown pattern and
+    repaints only what differs, the two playhead columns when the step moves and the whole grid, from a
+    new copy, when the pattern changed, so every edit shows at the next tick. Every paint draws from
+    that copy, never from the store: the store can change between a tick and a paint (the host sets a
+    state and sets the old one back), and a paint of part of the grid from the store would leave
+    something on the screen that the next tick, which compares the store with the copy, never knows
+    to draw away. Everything but the playhead is kept as a picture, drawn again only when the pattern,
+    its tick spacing, the colours, the size or the scale change. The grid never tells its listeners
+    anything; it offers the list so that owners share one idiom.
 */
 class Korvelin_Canvas : public juce::Component,
                         public Korvelin_ParameterListener,
@@ -51,9 +54,9 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    /** The owner's timer tick: takes the playing step and repaints what differs from what the grid last
-        asked to show, the old and the new playhead column when the step moved, the whole grid when the
-        shown pattern's gates, length or tick spacing changed.
+    /** The owner's timer tick: takes the playing step and repaints what differs from what the grid
+        shows, the old and the new playhead column when the step moved, the whole grid from a new copy
+        of the store when the shown pattern's gates, length, tick spacing or colours changed.
     */
     void refresh (int playingStep);
 
@@ -72,11 +75,11 @@ public:
     int currentStep = 0;
 
 private:
-    /** What the grid's kept picture shows: everything that it draws but the playhead. */
+    /** What the grid draws of the shown pattern, copied from the store. */
     struct PatternPicture
     {
         std::array<bool, pattern::kGatesPerPattern> closed {}; ///< lane by lane, step 0 first
-        int length = -1;
+        float length = 0.0f;                                    ///< as stored, 1 to 32
         int beatSpacing = 0;
         juce::Colour openColour, closedColour;
 
@@ -85,11 +88,17 @@ private:
     };
 
     PatternPicture readPicture (int pattern) const;
-    void drawPicture (juce::Graphics& g, const PatternPicture& shown);
-    void drawPlayhead (juce::Graphics& g, int pattern) const;
 
-    /** The column whose playhead the grid shows with the given step, or -1 where none is drawn. */
-    int playheadColumn (int pattern, int step) const noexcept;
+    /** Copies the pattern from the store as the one that the grid shows, with its playhead column. */
+    void copyStore (int pattern);
+    /** Takes a new copy of the shown pattern, when there is one to copy, and repaints the whole grid. */
+    void showStoreAnew();
+
+    void drawPicture (juce::Graphics& g, const PatternPicture& content);
+    void drawPlayhead (juce::Graphics& g) const;
+
+    /** The column whose playhead the grid draws on the shown copy with the given step, or -1 for none. */
+    int playheadColumn (int step) const noexcept;
     juce::Rectangle<int> columnArea (int step) const noexcept;
 
     /** The separators of every row for a beat spacing, built again only when the spacing changes. */
@@ -97,7 +106,6 @@ private:
 
     /** The edited pattern (0 to 7), or -1 while no pattern number has arrived. */
     int editedPattern() const noexcept;
-    int editedLength (int pattern) const noexcept;
     float gate (int pattern, int lane, int step) const noexcept;
     void setGate (int pattern, int lane, int step, float value) noexcept;
     void setLength (int pattern, int length) noexcept;
@@ -138,9 +146,12 @@ private:
     std::vector<juce::Path> separators;
     int separatorSpacing = 0;
 
-    // What the last refresh asked the screen to show.
-    PatternPicture refreshedPicture;
-    int refreshedColumn = -1;
+    // The copy of the shown pattern that every paint draws from and the next tick compares with the
+    // store, and the playhead column drawn on it. A new copy always comes with a repaint of the whole
+    // grid, so what is on the screen never outlives the copy it was drawn from.
+    PatternPicture shown;
+    bool hasShown = false;
+    int shownColumn = -1;
 
     // What the kept picture holds.
     PatternPicture pictured;

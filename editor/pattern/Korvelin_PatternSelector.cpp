@@ -85,17 +85,25 @@ void Korvelin_PatternSelector::refresh()
     {
         const auto full = isFullPattern (i);
 
-        if (hasRefreshed && full != refreshedFull[(size_t) i])
+        if (hasShown && full != shownFull[(size_t) i])
             repaint (slotArea (i));
 
-        refreshedFull[(size_t) i] = full;
+        shownFull[(size_t) i] = full;
     }
 
-    // Until the first tick nothing has been compared: show what the store holds now.
-    if (! hasRefreshed)
+    // Without an earlier copy, nothing tells which slots differ: show the new copy in all of them.
+    if (! hasShown)
         repaint();
 
-    hasRefreshed = true;
+    hasShown = true;
+}
+
+void Korvelin_PatternSelector::copyLabelsFromStore()
+{
+    for (int i = 0; i < pattern::kPatterns; ++i)
+        shownFull[(size_t) i] = isFullPattern (i);
+
+    hasShown = true;
 }
 
 void Korvelin_PatternSelector::layOutOutlines (float physicalPixelScale)
@@ -130,10 +138,14 @@ void Korvelin_PatternSelector::paint (juce::Graphics& g)
     layOutOutlines (g.getInternalContext().getPhysicalPixelScaleFactor());
     g.setFont (Fonts::pattern);
 
+    // Before the first copy nothing is on the screen yet, and this first paint is of every slot.
+    if (! hasShown)
+        copyLabelsFromStore();
+
     for (int i = 0; i < pattern::kPatterns; ++i)
     {
         const auto x = (float) i * pitch + 4.0f;
-        const auto full = isFullPattern (i);
+        const auto full = shownFull[(size_t) i];
 
         g.setColour (i == currentPattern ? findColour (kCurrentColourId) : Colours::grey);
         g.fillPath (outlines[(size_t) i]);

@@ -21,8 +21,10 @@ namespace korvelin
     at a glance which patterns hold a rhythm. A press on a slot selects its pattern by setting
     "PatternNumber" inside a host change gesture that the release closes; the highlight follows the
     parameter, whoever changes it. The owner's timer calls `refresh`, which repaints the slots whose
-    label has changed, so edits made in the grid or the menu show in the labels at the next tick. Its
-    listeners hear of every press and release.
+    label has changed, so edits made in the grid or the menu show in the labels at the next tick. The
+    labels are drawn from the copy that the last tick took, never from the store, so a change and its
+    revert between two ticks leave no label behind that the next tick would not redraw. Its listeners
+    hear of every press and release.
 */
 class Korvelin_PatternSelector : public juce::Component,
                                  public Korvelin_ParameterListener,
@@ -45,9 +47,9 @@ public:
     /** True when every one of the pattern's 256 gates is open, whatever its length; false without a store. */
     bool isFullPattern (int patternIndex) const noexcept;
 
-    /** The owner's timer tick: repaints each slot whose label ("-" or its number) differs from what the
-        slots last asked to show. Edits in the grid and the menu notify nobody; this is how they reach
-        the labels.
+    /** The owner's timer tick: copies the labels ("-" or the number) from the store and repaints each
+        slot whose label differs from the copy before. Edits in the grid and the menu notify nobody; this
+        is how they reach the labels.
     */
     void refresh();
 
@@ -64,6 +66,8 @@ private:
     void layOutOutlines (float physicalPixelScale);
     /** The slot (1 to 8) whose range holds x, or 0; a shared edge belongs to the lower slot. */
     int slotAt (float x) const noexcept;
+    /** Takes the labels of all slots from the store as they are now. */
+    void copyLabelsFromStore();
 
     juce::AudioProcessorValueTreeState& parameterSet;
     Korvelin_ParameterAttachment patternNumberAttachment;
@@ -76,8 +80,10 @@ private:
     float outlineScale = 0.0f;
     juce::Rectangle<int> outlineBounds;
 
-    std::array<bool, pattern::kPatterns> refreshedFull {};
-    bool hasRefreshed = false;
+    // The labels that every paint draws: "-" where true. A new copy of a label always comes with a
+    // repaint of its slot.
+    std::array<bool, pattern::kPatterns> shownFull {};
+    bool hasShown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Korvelin_PatternSelector)
 };

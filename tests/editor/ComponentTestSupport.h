@@ -334,12 +334,88 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+/** How many pixels of two images of the same size differ; -1 for images of different sizes. */
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+
+    if (sameImage (a, b))
+        return 0;
+
+    int n = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
+
+    return n;
+}
+
+/** What the screen shows of a window that has no desktop window of its own: the pixels that its paints
+    leave, kept from one paint to the next. The window's repaint requests are collected here as a
+    desktop window collects them, and `present` paints only those areas over the last frame, as the
+    framework paints a window's dirty areas when the message loop comes round to them. Compare it with
+    a fresh paint of the whole window to see what a partial repaint left behind. The window owns it once
+    it is set as the window's cached image; it starts with a paint of the whole window pending.
+*/
+class RepaintedScreen : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintedScreen (juce::Component& window)
+        : component (window), pixels (juce::Image::ARGB, window.getWidth(), window.getHeight(), true)
+    {
+        pending.add (window.getLocalBounds());
+    }
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+    bool invalidateAll() override { pending.add (component.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { pending.add (area); return true; }
+    void releaseResources() override {}
+
+    /** Paints the areas asked for since the last call, and nothing else, over what the screen shows. */
+    void present()
+    {
+        if (pending.isEmpty())
+            return;
+
+        juce::Graphics g (pixels);
+        g.reduceClipRegion (pending);
+        component.paintEntireComponent (g, false);
+        pending.clear();
+    }
+
+    const juce::Image& getPixels() const noexcept { return pixels; }
+
+private:
+    juce::Component& component;
+    juce::Image pixels;
+    juce::RectangleList<int> pending;
+};
+
 /** How far two colours lie apart in their worst colour channel, 0 to 255; alpha is left out. */
 inline int distance (juce::Colour a, juce::Colour b)
 {
     return juce::jmax (std::abs (a.getRed() - b.getRed()),
                        std::abs (a.getGreen() - b.getGreen()),
                        std::abs (a.getBlue() - b.getBlue()));
+}
+
+/** The largest difference between two pixels at the same place in two images of the same size, in
+    their worst colour channel (0 to 255, alpha left out); 256 for images of different sizes.
+*/
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 256;
+
+    int largest = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            largest = juce::jmax (largest, distance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+
+    return largest;
 }
 
 /** True when two colours match within a small rounding tolerance on every channel, alpha included. */

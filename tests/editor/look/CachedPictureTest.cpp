@@ -20,78 +20,14 @@ constexpr int kSlotsChild = 10;
 float cellX (int s) { return 118.0f + 22.0f * (float) s; }
 float cellY (int r) { return 45.0f + 28.0f * (float) r; }
 
-/** How many pixels of two images of the same size differ. */
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-
-    if (component_test::sameImage (a, b))
-        return 0;
-
-    int n = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) == b.getPixelAt (x, y) ? 0 : 1;
-
-    return n;
-}
-
 /** An editor window at a scale, the transport that plays its steps, and its picture taken both ways:
     through the grid's kept picture and drawn directly.
 */
-class KeptPicture : public EditorFixture
+class KeptPicture : public editor_test::PlayingEditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        processor.setPlayHead (&playHead);
-        processor.prepareToPlay (48000.0, 256);
-
-        for (auto* p : processor.getParameters())
-            startingValues.push_back (p->getValue());
-
-        auto* store = processor.getPatternStore();
-        startingStore.assign (store, store + pattern::kStoreSize);
-    }
-
-    void TearDown() override
-    {
-        closeEditor();
-        processor.setPlayHead (nullptr);
-    }
-
-    /** A fresh window at the scale, over the processor as the test found it. */
-    void openAt (float scale)
-    {
-        closeEditor();
-
-        auto* store = processor.getPatternStore();
-        for (int i = 0; i < pattern::kStoreSize; ++i)
-            store[i].store (startingStore[(size_t) i]);
-
-        for (int i = 0; i < processor.getParameters().size(); ++i)
-            processor.getParameters()[i]->setValueNotifyingHost (startingValues[(size_t) i]);
-
-        processor.getPreferenceManager().setPreference ("EditorScale", (double) scale);
-        openEditor();
-    }
-
     Korvelin_Canvas& grid() { return child<Korvelin_Canvas> (kGridChild); }
     int pictureRenders() { return grid().getPicture().getRenderCount(); }
-
-    /** One block inside the step, at the default rate of 1/16 (a quarter of a beat each). */
-    void playStep (int step)
-    {
-        playHead.ppq = 0.25 * step + 0.05;
-        buffer.clear();
-        processor.processBlock (buffer, midi);
-    }
-
-    void tick() { editor->getPanel().timerCallback(); }
-
-    juce::Image windowSnapshot() { return editor->createComponentSnapshot (editor->getLocalBounds()); }
 
     juce::Image directWindowSnapshot()
     {
@@ -100,12 +36,6 @@ protected:
         editor->getPanel().setPictureCachesEnabled (true);
         return image;
     }
-
-    component_test::TestPlayHead playHead;
-    juce::AudioBuffer<float> buffer { 2, 256 };
-    juce::MidiBuffer midi;
-    std::vector<float> startingValues;
-    std::vector<float> startingStore;
 };
 
 TEST_F (KeptPicture, ShowsTheSamePixelsAsADirectDrawingAtEveryScaleAfterEveryChange)
@@ -152,7 +82,7 @@ TEST_F (KeptPicture, ShowsTheSamePixelsAsADirectDrawingAtEveryScaleAfterEveryCha
             const auto kept = windowSnapshot();
             const auto direct = directWindowSnapshot();
 
-            EXPECT_EQ (differingPixels (kept, direct), 0);
+            EXPECT_EQ (component_test::differingPixels (kept, direct), 0);
             EXPECT_EQ (pictureRenders() - rendersBefore, change.redrawsPicture ? 1 : 0);
         }
     }

@@ -285,7 +285,9 @@ TEST_F (CanvasTest, TicksSeparatorsNumbersAndMarkersFollowRateAndLength)
     EXPECT_EQ (countInk (image, { (int) X (4) - 5, 3, 10, 8 }), 0);
     EXPECT_GT (countInk (image, { (int) X (0) - 5, 3, 10, 8 }), 0);
 
+    // A new length shows at the owner's next tick.
     setLength (kEdited, 32.0f);
+    canvas->refresh (canvas->currentStep);
     const auto full = snapshot (*canvas);
     EXPECT_EQ (countInk (full, { (int) X (5) - 5, 3, 10, 8 }), 0);
     EXPECT_TRUE (near (full.getPixelAt ((int) X (31), 7), korvelin::Colours::white));

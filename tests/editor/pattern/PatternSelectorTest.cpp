@@ -123,12 +123,14 @@ TEST_F (PatternSelectorTest, LabelsMarkFullPatternsAndTheOutlineFollowsThePatter
     EXPECT_TRUE (near (outlineColour (1), probeOpen)) << describe (outlineColour (1));
     EXPECT_TRUE (near (outlineColour (4), korvelin::Colours::grey)) << describe (outlineColour (4));
 
-    // A press on slot 4 moves the highlight through the parameter, and a reset pattern turns back into "-".
+    // A press on slot 4 moves the highlight through the parameter, and a reset pattern turns back into "-"
+    // at the owner's next tick.
     Mouse { *slots }.click ({ 70.0f, 10.0f });
 
     for (int s = 0; s < 32; ++s)
         setGate (2, 3, s, 1.0f);
 
+    slots->refresh();
     image = snapshot (*slots);
     EXPECT_TRUE (near (outlineColour (1), korvelin::Colours::grey)) << describe (outlineColour (1));
     EXPECT_TRUE (near (outlineColour (4), probeOpen)) << describe (outlineColour (4));
