@@ -352,45 +352,69 @@ inline int differingPixels (const juce::Image& a, const juce::Image& b)
     return n;
 }
 
-/** What the screen shows of a window that has no desktop window of its own: the pixels that its paints
-    leave, kept from one paint to the next. The window's repaint requests are collected here as a
-    desktop window collects them, and `present` paints only those areas over the last frame, as the
-    framework paints a window's dirty areas when the message loop comes round to them. Compare it with
-    a fresh paint of the whole window to see what a partial repaint left behind. The window owns it once
-    it is set as the window's cached image; it starts with a paint of the whole window pending.
+/** Every area of a component that it or any of its children asks to repaint, in the component's
+    pixels: for a window, what its desktop peer is told to paint again. It takes effect once set as the
+    component's cached image, and the component owns it from then on.
 */
-class RepaintedScreen : public juce::CachedComponentImage
+struct RepaintRecorder : public juce::CachedComponentImage
+{
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+    bool invalidateAll() override { areas.add (component.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area.getIntersection (component.getLocalBounds())); return true; }
+    void releaseResources() override {}
+
+    juce::Component& component;
+    juce::RectangleList<int> areas;
+};
+
+/** `lastFrame` with the window painted again within `areas` only, with the device origin at the
+    window's own corner as in a paint of the whole window.
+*/
+inline juce::Image repaintedOver (juce::Component& window, const juce::Image& lastFrame, const juce::RectangleList<int>& areas)
+{
+    auto image = lastFrame.convertedToFormat (juce::Image::ARGB);
+
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (areas);
+        window.paintEntireComponent (g, false);
+    }
+
+    return image;
+}
+
+/** What the screen shows of a window that has no desktop window of its own: the pixels that its paints
+    leave, kept from one paint to the next. The window's repaint requests are recorded as its desktop
+    peer would collect them, and `present` paints only those areas over the last frame, as the
+    framework paints a window's dirty areas when the message loop comes round to them. Compare it with
+    a fresh paint of the whole window to see what a partial repaint left behind. It starts with a paint
+    of the whole window pending.
+*/
+class RepaintedScreen : public RepaintRecorder
 {
 public:
     explicit RepaintedScreen (juce::Component& window)
-        : component (window), pixels (juce::Image::ARGB, window.getWidth(), window.getHeight(), true)
+        : RepaintRecorder (window), pixels (juce::Image::ARGB, window.getWidth(), window.getHeight(), true)
     {
-        pending.add (window.getLocalBounds());
+        areas.add (window.getLocalBounds());
     }
-
-    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
-    bool invalidateAll() override { pending.add (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { pending.add (area); return true; }
-    void releaseResources() override {}
 
     /** Paints the areas asked for since the last call, and nothing else, over what the screen shows. */
     void present()
     {
-        if (pending.isEmpty())
+        if (areas.isEmpty())
             return;
 
-        juce::Graphics g (pixels);
-        g.reduceClipRegion (pending);
-        component.paintEntireComponent (g, false);
-        pending.clear();
+        pixels = repaintedOver (component, pixels, areas);
+        areas.clear();
     }
 
     const juce::Image& getPixels() const noexcept { return pixels; }
 
 private:
-    juce::Component& component;
     juce::Image pixels;
-    juce::RectangleList<int> pending;
 };
 
 /** How far two colours lie apart in their worst colour channel, 0 to 255; alpha is left out. */

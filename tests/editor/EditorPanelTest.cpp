@@ -370,20 +370,6 @@ TEST_F (EditorPanel, TimerMovesThePlayheadToTheProcessorsStep)
     processor.setPlayHead (nullptr);
 }
 
-/** The areas of the panel that it and its children ask to repaint, in the panel's coordinates. */
-struct RepaintRecorder : public juce::CachedComponentImage
-{
-    explicit RepaintRecorder (juce::Component& p) : panel (p) {}
-
-    void paint (juce::Graphics& g) override { panel.paintEntireComponent (g, false); }
-    bool invalidateAll() override { areas.add (panel.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
-    void releaseResources() override {}
-
-    juce::Component& panel;
-    juce::RectangleList<int> areas;
-};
-
 TEST_F (EditorPanel, TimerRepaintsOnlyWhatChanged)
 {
     component_test::TestPlayHead playHead;
@@ -433,7 +419,7 @@ TEST_F (EditorPanel, TimerRepaintsOnlyWhatChanged)
           { bar (4), bar (6), cell (0, 5), slotBox (1) } },
     };
 
-    auto* recorder = new RepaintRecorder (panel());
+    auto* recorder = new component_test::RepaintRecorder (panel());
     panel().setCachedComponentImage (recorder);
 
     for (const auto& c : cases)
