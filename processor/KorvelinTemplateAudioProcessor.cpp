@@ -15,6 +15,7 @@ KorvelinTemplateAudioProcessor::KorvelinTemplateAudioProcessor()
 {
     addParameters();
     parameters.state = juce::ValueTree (juce::Identifier ("Parameters"));
+    messageThreadHeldWhileBuilding.release();
 
     blockParameters = findBlockParameters();
 

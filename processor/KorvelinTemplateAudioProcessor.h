@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandSignalPath.h"
+#include "MessageThreadHold.h"
 #include "sequencer/HostPosition.h"
 #include "sequencer/PatternStore.h"
 #include "state/PreferenceManager.h"
@@ -102,6 +103,7 @@ private:
 
     std::atomic<int> currentStep { 0 };
     korvelin::pattern::Store patternStore;
+    MessageThreadHold messageThreadHeldWhileBuilding; // released once the parameter set stands
     juce::AudioProcessorValueTreeState parameters;
     korvelin::PresetManager presetManager { parameters };
     korvelin::PreferenceManager preferenceManager;
