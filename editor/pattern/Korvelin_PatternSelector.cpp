@@ -81,21 +81,20 @@ juce::Rectangle<int> Korvelin_PatternSelector::slotArea (int patternIndex) const
 
 void Korvelin_PatternSelector::refresh()
 {
-    for (int i = 0; i < pattern::kPatterns; ++i)
-    {
-        const auto full = isFullPattern (i);
-
-        if (hasShown && full != shownFull[(size_t) i])
-            repaint (slotArea (i));
-
-        shownFull[(size_t) i] = full;
-    }
+    const auto hadShown = hasShown;
+    const auto before = shownFull;
+    copyLabelsFromStore();
 
     // Without an earlier copy, nothing tells which slots differ: show the new copy in all of them.
-    if (! hasShown)
+    if (! hadShown)
+    {
         repaint();
+        return;
+    }
 
-    hasShown = true;
+    for (int i = 0; i < pattern::kPatterns; ++i)
+        if (shownFull[(size_t) i] != before[(size_t) i])
+            repaint (slotArea (i));
 }
 
 void Korvelin_PatternSelector::copyLabelsFromStore()

@@ -1,11 +1,8 @@
-#include "editor/ComponentTestSupport.h"
+#include "editor/EditorTestSupport.h"
 #include "host/window/ScreenGrab.h"
-#include "KorvelinTemplateAudioProcessor.h"
-#include "KorvelinTemplateAudioProcessorEditor.h"
 #include "controls/Korvelin_MenuButton.h"
 #include "parameters/ProductConstants.h"
 #include "pattern/Korvelin_Menu.h"
-#include "support/TemporaryHome.h"
 
 #include <functional>
 #include <string>
@@ -53,20 +50,16 @@ Difference compare (const juce::Image& a, const juce::Image& b, const juce::Rect
 /** The editor window on the screen of the X server at a stored scale, pressed through its peer as a
     user's mouse presses it, and read back from the screen.
 */
-struct EditorRepaint : public ::testing::TestWithParam<float>
+struct EditorRepaint : public editor_test::EditorFixture,
+                       public ::testing::WithParamInterface<float>
 {
-    // First: the processor's preferences (the editor scale) are read from and written to this home alone.
-    test_support::TemporaryHome home;
-    KorvelinTemplateAudioProcessor processor;
-    KorvelinTemplateAudioProcessorEditor* editor = nullptr;
     component_test::RepaintRecorder* repainted = nullptr;
     juce::int64 time = juce::Time::currentTimeMillis();
 
     void SetUp() override
     {
         processor.getPreferenceManager().setPreference ("EditorScale", (double) GetParam());
-
-        editor = dynamic_cast<KorvelinTemplateAudioProcessorEditor*> (processor.createEditorIfNeeded());
+        openEditor();
         ASSERT_NE (editor, nullptr);
         ASSERT_EQ (editor->getEditorInfo().scale, GetParam());
 
@@ -78,17 +71,6 @@ struct EditorRepaint : public ::testing::TestWithParam<float>
 
         repainted = new component_test::RepaintRecorder (*editor);
         editor->setCachedComponentImage (repainted);
-    }
-
-    void TearDown() override
-    {
-        if (editor == nullptr)
-            return;
-
-        editor->setCachedComponentImage (nullptr);
-        editor->removeFromDesktop();
-        processor.editorBeingDeleted (editor);
-        delete editor;
     }
 
     /** What the screen shows once the window has painted everything it was asked to. */
@@ -139,8 +121,8 @@ struct EditorRepaint : public ::testing::TestWithParam<float>
     template <typename Control>
     Control* panelChild()
     {
-        for (auto* child : editor->getPanel().getChildren())
-            if (auto* control = dynamic_cast<Control*> (child))
+        for (auto* c : panel().getChildren())
+            if (auto* control = dynamic_cast<Control*> (c))
                 return control;
 
         return nullptr;

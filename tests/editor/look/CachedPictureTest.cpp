@@ -11,7 +11,6 @@
 namespace
 {
 using namespace korvelin;
-using editor_test::EditorFixture;
 
 constexpr int kGridChild = 8;
 constexpr int kSlotsChild = 10;
